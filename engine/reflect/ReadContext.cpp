@@ -1,0 +1,44 @@
+#include "engine/reflect/ReadContext.h"
+
+#include <cctype>
+
+namespace tw {
+
+std::string LoadFault::ToString() const {
+    return file + ": " + (jsonPath.empty() ? std::string("(top)") : jsonPath) + ": " + reason;
+}
+
+void ReadContext::Fault(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason)}); }
+
+void ReadContext::TakeFaults(std::vector<LoadFault>& into) {
+    into.insert(into.end(), faults_.begin(), faults_.end());
+    faults_.clear();
+}
+
+namespace {
+bool IsPlainKey(std::string_view key) {
+    if (key.empty()) return false;
+    for (char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+}  // namespace
+
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view key) : ctx_(ctx), size_(ctx.jsonPath.size()) {
+    if (IsPlainKey(key)) {
+        if (!ctx.jsonPath.empty()) ctx.jsonPath += '.';
+        ctx.jsonPath += key;
+    } else {
+        ctx.jsonPath += "[\"";
+        ctx.jsonPath += key;
+        ctx.jsonPath += "\"]";
+    }
+}
+
+ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), size_(ctx.jsonPath.size()) {
+    ctx.jsonPath += '[';
+    ctx.jsonPath += std::to_string(index);
+    ctx.jsonPath += ']';
+}
+
+}  // namespace tw

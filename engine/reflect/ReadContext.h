@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+class SceneObject;
+class Asset;
+
+/// One fault found while reading content: file, JSON path and reason.
+struct LoadFault {
+    std::string file;
+    std::string jsonPath;
+    std::string reason;
+    /// "FILE: JSON.PATH: reason"
+    [[nodiscard]] std::string ToString() const;
+};
+
+/// What reading a JSON value into an engine value needs: where faults go and
+/// how references are resolved. The scene loader, the prefab instancer and the
+/// automation driver each provide one.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+
+    /// Records a fault at the current JSON path.
+    void Fault(std::string reason);
+    [[nodiscard]] const std::vector<LoadFault>& Faults() const { return faults_; }
+    [[nodiscard]] bool HasFaults() const { return !faults_.empty(); }
+    void TakeFaults(std::vector<LoadFault>& into);
+
+    /// The object a reference path names ("/A/B" from the top of the scene;
+    /// "./X" and "../X" relative to the object being read), or null.
+    virtual SceneObject* ResolveObject(std::string_view path) = 0;
+    /// The asset "asset:PATH" names; null with `error` set when it cannot be loaded.
+    virtual std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) = 0;
+
+    std::string file;      ///< file being read, for faults
+    std::string jsonPath;  ///< JSON path of the value being read
+
+    /// Extends the JSON path for the lifetime of the scope: ".name" or "[3]".
+    class Scope {
+    public:
+        Scope(ReadContext& ctx, std::string_view key);
+        Scope(ReadContext& ctx, size_t index);
+        ~Scope() { ctx_.jsonPath.resize(size_); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadContext& ctx_;
+        size_t size_;
+    };
+
+private:
+    std::vector<LoadFault> faults_;
+};
+
+}  // namespace tw

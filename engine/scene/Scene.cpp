@@ -1,0 +1,68 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/base/Strings.h"
+#include "engine/scene/Engine.h"
+
+namespace tw {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+    if (!roots_.empty() && Engine::HasCurrent()) DestroyAll();
+    roots_.clear();
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    if (parent) return parent->CreateChild(std::move(name));
+    auto obj = std::make_unique<SceneObject>(std::move(name));
+    return AddRoot(std::move(obj));
+}
+
+SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+    SceneObject* raw = object.get();
+    raw->parent_ = nullptr;
+    raw->SetScene(this);
+    roots_.push_back(std::move(object));
+    if (live_) raw->RefreshActive();
+    return raw;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    SceneObject* root = SceneObject::FindAmong(roots_, first);
+    if (!root || slash == std::string_view::npos) return root;
+    return root->FindChild(path.substr(slash + 1));
+}
+
+namespace {
+SceneObject* FindTagged(SceneObject* o, std::string_view tag) {
+    if (!o->activeInHierarchy() || o->IsBeingDestroyed()) return nullptr;
+    if (o->CompareTag(tag)) return o;
+    for (const auto& c : o->Children())
+        if (SceneObject* f = FindTagged(c.get(), tag)) return f;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& r : roots_)
+        if (SceneObject* f = FindTagged(r.get(), tag)) return f;
+    return nullptr;
+}
+
+void Scene::Activate() {
+    if (live_) return;
+    live_ = true;
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+}
+
+void Scene::DestroyAll() {
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->TearDown();
+    live_ = false;
+    roots_.clear();
+}
+
+}  // namespace tw

@@ -1,0 +1,141 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace tw {
+
+class Scene;
+
+/// An object of a scene: a name, a tag, a layer, an active switch, a transform,
+/// components and children. The scene owns its top objects, each object owns its
+/// components and children; everything else refers to it through Ref<T>.
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    [[nodiscard]] const std::string& GetName() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& GetTag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    [[nodiscard]] int GetLayer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Switches the object on or off; callbacks run at once (Awake, OnEnable,
+    /// OnDisable), and the routines of its components end when it goes off.
+    void SetActive(bool active);
+
+    [[nodiscard]] Transform& GetTransform() { return transform_; }
+    [[nodiscard]] const Transform& GetTransform() const { return transform_; }
+    [[nodiscard]] Scene* GetScene() const { return scene_; }
+    [[nodiscard]] SceneObject* GetParent() const { return parent_; }
+    [[nodiscard]] size_t ChildCount() const { return children_.size(); }
+    [[nodiscard]] SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    [[nodiscard]] int GetSiblingIndex() const;
+    /// Moves the object under `parent` (null: to the top of its scene).
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    /// Creates a child at the end of the child list (local pose identity).
+    SceneObject* CreateChild(std::string name);
+    /// Finds a descendant by a relative path of names ("Panel/Button"); "Name[2]"
+    /// picks the third of same-named siblings. Null when there is none.
+    [[nodiscard]] SceneObject* FindChild(std::string_view path) const;
+    /// "/Root/Child/Grandchild" from the top of the scene.
+    [[nodiscard]] std::string Path() const;
+    [[nodiscard]] std::string DebugName() const override { return Path(); }
+    /// True once destruction has begun (the object still exists until it ends).
+    [[nodiscard]] bool IsBeingDestroyed() const { return destroying_; }
+    /// The object among `list` named `segment` ("Name" or "Name[k]"), or null.
+    [[nodiscard]] static SceneObject* FindAmong(const std::vector<std::unique_ptr<SceneObject>>& list,
+                                                std::string_view segment);
+
+    // Components.
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    /// Attaches a component. On an active object its Awake and OnEnable run at once.
+    Component* AddComponent(std::unique_ptr<Component> component);
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        if constexpr (std::is_same_v<T, Transform>) {
+            return const_cast<Transform*>(&transform_);
+        } else {
+            for (const auto& c : components_)
+                if (!c->destroying_)
+                    if (T* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->destroying_)
+                if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// This object's component or the first one found depth-first below it.
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    /// This object's component or the nearest parent's.
+    template <class T>
+    [[nodiscard]] T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    /// Removes and destroys a component at once (OnDisable, OnDestroy).
+    void DestroyComponentImmediate(Component* component);
+
+private:
+    friend class Scene;
+    friend class Engine;
+    friend class Transform;
+
+    // Brings activeInHierarchy up to date after a change above or here, with callbacks.
+    void RefreshActive();
+    void Activate();
+    void Deactivate();
+    void SetScene(Scene* scene);
+    // Callbacks and memory release of a destruction (subtree).
+    void TearDown();
+    std::unique_ptr<SceneObject> DetachFromParent();
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroying_ = false;
+    Transform transform_;
+    Scene* scene_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace tw
