@@ -27,6 +27,16 @@ SceneObject* Scene::AddRoot(std::unique_ptr<SceneObject> object) {
     return raw;
 }
 
+std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject* object) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() != object) continue;
+        std::unique_ptr<SceneObject> out = std::move(*it);
+        roots_.erase(it);
+        return out;
+    }
+    return nullptr;
+}
+
 SceneObject* Scene::Find(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;

@@ -26,6 +26,9 @@ public:
     /// Takes ownership of a top object built elsewhere.
     SceneObject* AddRoot(std::unique_ptr<SceneObject> object);
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+    /// Removes a top object from this scene without any callbacks and hands it over
+    /// (to be added to another scene or parent). Null when it is not a top object here.
+    std::unique_ptr<SceneObject> TakeRoot(SceneObject* object);
 
     /// Object by absolute path "/Root/Child" (a leading "/" is optional); "Name[2]"
     /// picks the third of same-named siblings.

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tw {
+#include "engine/scene/Scene.h"
 
-class Scene;
+namespace tw {
 
 /// A scene load in progress. Done (and `succeeded` or not) when the new scene
 /// has replaced the old one, or when loading failed.

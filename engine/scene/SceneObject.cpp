@@ -177,6 +177,15 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     return raw;
 }
 
+SceneObject* SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
+    SceneObject* raw = child.get();
+    raw->parent_ = this;
+    raw->SetScene(scene_);
+    children_.push_back(std::move(child));
+    raw->RefreshActive();
+    return raw;
+}
+
 SceneObject* SceneObject::FindChild(std::string_view path) const {
     const SceneObject* cur = this;
     for (const std::string& seg : str::Split(path, '/')) {

@@ -47,6 +47,9 @@ public:
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     /// Creates a child at the end of the child list (local pose identity).
     SceneObject* CreateChild(std::string name);
+    /// Takes ownership of an object built elsewhere (see Scene::TakeRoot) as the
+    /// last child, keeping its local pose; it becomes active as this object is.
+    SceneObject* AddChild(std::unique_ptr<SceneObject> child);
     /// Finds a descendant by a relative path of names ("Panel/Button"); "Name[2]"
     /// picks the third of same-named siblings. Null when there is none.
     [[nodiscard]] SceneObject* FindChild(std::string_view path) const;

@@ -1,0 +1,482 @@
+#include "engine/serial/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/Strings.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/Content.h"
+
+namespace tw {
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+const std::vector<std::string_view> kObjectKeys = {"name",  "tag",   "layer", "active",     "position", "rotation",
+                                                   "scale", "rect",  "components", "children", "prefab", "set"};
+
+// Builds objects from JSON in two passes: first every object and component
+// (so references may point forwards in the file), then every field.
+class Builder : public ReadContext {
+public:
+    explicit Builder(Scene& scene, bool runtime) : scene_(scene), runtime_(runtime) {}
+
+    SceneObject* ResolveObject(std::string_view path) override {
+        if (str::StartsWith(path, "/")) {
+            if (SceneObject* o = scene_.Find(path)) return o;
+            return runtime_ && Engine::HasCurrent() ? Engine::Current().Find(path) : nullptr;
+        }
+        if (!owner_) return nullptr;
+        if (path == "." || path == "./") return owner_;
+        if (str::StartsWith(path, "./")) return owner_->FindChild(path.substr(2));
+        if (str::StartsWith(path, "..")) return owner_->FindChild(path);
+        return nullptr;
+    }
+
+    std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string& error) override {
+        std::vector<LoadFault> nested;
+        auto a = AssetDatabase::Load(name, error, &nested);
+        nestedFaults_.insert(nestedFaults_.end(), nested.begin(), nested.end());
+        return a;
+    }
+
+    // Pass 1 for one object description; returns the object (null on a fault that
+    // leaves nothing to build).
+    SceneObject* BuildObject(const Json& j, SceneObject* parent, int depth) {
+        if (!j.is_object()) {
+            Fault("expected an object description { \"name\": ..., ... }, got " + detail::JsonKind(j));
+            return nullptr;
+        }
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
+                Scope s(*this, it.key());
+                Fault("unknown key \"" + it.key() + "\" (an object has name, tag, layer, active, position, rotation, "
+                      "scale, rect, components, children, or prefab with set)");
+            }
+        }
+        SceneObject* obj = nullptr;
+        if (j.contains("prefab")) {
+            obj = BuildPrefabInstance(j, parent, depth);
+            if (!obj) return nullptr;
+        } else {
+            if (j.contains("set")) {
+                Scope s(*this, "set");
+                Fault("\"set\" overrides belong to prefab instances");
+            }
+            std::string name = "Object";
+            if (j.contains("name")) {
+                Scope s(*this, "name");
+                TypeOf<std::string>()->Read(&name, j["name"], *this);
+            }
+            obj = parent ? parent->CreateChild(name) : scene_.CreateObject(name);
+        }
+        ApplyObjectKeys(*obj, j);
+        if (j.contains("components")) {
+            Scope s(*this, "components");
+            const Json& comps = j["components"];
+            if (!comps.is_array()) {
+                Fault("expected a list of components");
+            } else {
+                for (size_t i = 0; i < comps.size(); ++i) {
+                    Scope si(*this, i);
+                    AddComponent(*obj, comps[i]);
+                }
+            }
+        }
+        if (j.contains("children")) {
+            Scope s(*this, "children");
+            const Json& kids = j["children"];
+            if (!kids.is_array()) {
+                Fault("expected a list of child objects");
+            } else {
+                for (size_t i = 0; i < kids.size(); ++i) {
+                    Scope si(*this, i);
+                    BuildObject(kids[i], obj, depth);
+                }
+            }
+        }
+        return obj;
+    }
+
+    // Pass 2 and 3: fields, then prefab overrides.
+    void ReadPending() {
+        for (const PendingFields& p : fields_) {
+            Component* c = static_cast<Component*>(Object::Find(p.component));
+            if (!c) continue;
+            file = p.file;
+            jsonPath = p.path;
+            owner_ = &c->GetSceneObject();
+            ReadObjectFields(*p.type, *c, *p.json, *this, p.skipType ? std::vector<std::string_view>{"type"}
+                                                                        : std::vector<std::string_view>{});
+        }
+        for (const PendingOverride& o : overrides_) {
+            file = o.file;
+            jsonPath = o.path;
+            ApplyOverride(o);
+        }
+        owner_ = nullptr;
+    }
+
+    std::vector<LoadFault> TakeAllFaults() {
+        std::vector<LoadFault> out;
+        TakeFaults(out);
+        out.insert(out.end(), nestedFaults_.begin(), nestedFaults_.end());
+        nestedFaults_.clear();
+        // The same asset fault can be reached from several fields: report it once.
+        std::vector<LoadFault> unique;
+        for (auto& f : out) {
+            bool seen = std::any_of(unique.begin(), unique.end(), [&](const LoadFault& u) {
+                return u.file == f.file && u.jsonPath == f.jsonPath && u.reason == f.reason;
+            });
+            if (!seen) unique.push_back(std::move(f));
+        }
+        return unique;
+    }
+
+private:
+    struct PendingFields {
+        ObjectId component;
+        const TypeInfo* type;
+        const Json* json;
+        std::string file;
+        std::string path;
+        bool skipType;
+    };
+    struct PendingOverride {
+        ObjectId root;
+        std::string key;
+        const Json* value;
+        std::string file;
+        std::string path;
+    };
+
+    SceneObject* BuildPrefabInstance(const Json& j, SceneObject* parent, int depth) {
+        Scope s(*this, "prefab");
+        if (!j["prefab"].is_string()) {
+            Fault("expected a prefab name such as \"ui/ActionButton\"");
+            return nullptr;
+        }
+        std::string name = j["prefab"].get<std::string>();
+        if (depth >= kMaxPrefabDepth) {
+            Fault("prefab \"" + name + "\" nests prefabs too deeply (does it contain itself?)");
+            return nullptr;
+        }
+        std::string error;
+        std::vector<LoadFault> nested;
+        auto asset = AssetDatabase::Load("prefabs/" + name, error, &nested);
+        nestedFaults_.insert(nestedFaults_.end(), nested.begin(), nested.end());
+        auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
+        if (!prefab) {
+            Fault("prefab \"" + name + "\" could not be loaded: " + (error.empty() ? "not a prefab" : error));
+            return nullptr;
+        }
+        keepAlive_.push_back(prefab);
+        // The prefab's own description is read with its own file and paths.
+        std::string savedFile = file, savedPath = jsonPath;
+        file = Content::DisplayPath(prefab->file);
+        jsonPath = "object";
+        SceneObject* obj = BuildObject(prefab->object, parent, depth + 1);
+        file = savedFile;
+        jsonPath = savedPath;
+        if (!obj) return nullptr;
+        if (j.contains("set")) {
+            jsonPath = savedPath.substr(0, savedPath.size() - std::string(".prefab").size());
+            Scope ss(*this, "set");
+            const Json& set = j["set"];
+            if (!set.is_object()) {
+                Fault("expected { \"Component.Field\": value, \"Child/Path:Component.Field\": value }");
+            } else {
+                for (auto it = set.begin(); it != set.end(); ++it) {
+                    Scope sk(*this, it.key());
+                    overrides_.push_back({obj->GetId(), it.key(), &it.value(), file, jsonPath});
+                }
+            }
+            jsonPath = savedPath;
+        }
+        return obj;
+    }
+
+    void ApplyObjectKeys(SceneObject& obj, const Json& j) {
+        Transform& t = obj.GetTransform();
+        if (j.contains("prefab") && j.contains("name")) {
+            Scope s(*this, "name");
+            std::string name;
+            if (TypeOf<std::string>()->Read(&name, j["name"], *this)) obj.SetName(name);
+        }
+        if (j.contains("tag")) {
+            Scope s(*this, "tag");
+            std::string tag;
+            if (TypeOf<std::string>()->Read(&tag, j["tag"], *this)) obj.SetTag(tag);
+        }
+        if (j.contains("layer")) {
+            Scope s(*this, "layer");
+            const Json& l = j["layer"];
+            if (l.is_string()) {
+                int layer = Layers::NameToLayer(l.get<std::string>());
+                if (layer < 0) {
+                    Fault("unknown layer \"" + l.get<std::string>() + "\"");
+                } else {
+                    obj.SetLayer(layer);
+                }
+            } else {
+                int layer = 0;
+                if (TypeOf<int>()->Read(&layer, l, *this)) {
+                    if (layer < 0 || layer >= Layers::kCount) {
+                        Fault("a layer is a name or a number from 0 to 31");
+                    } else {
+                        obj.SetLayer(layer);
+                    }
+                }
+            }
+        }
+        if (j.contains("active")) {
+            Scope s(*this, "active");
+            bool active = true;
+            if (TypeOf<bool>()->Read(&active, j["active"], *this)) obj.SetActive(active);
+        }
+        if (j.contains("position")) {
+            Scope s(*this, "position");
+            Vector3 p{};
+            if (TypeOf<Vector3>()->Read(&p, j["position"], *this)) t.SetLocalPosition(p);
+        }
+        if (j.contains("rotation")) {
+            Scope s(*this, "rotation");
+            Quaternion q{1, 0, 0, 0};
+            if (TypeOf<Quaternion>()->Read(&q, j["rotation"], *this)) t.SetLocalRotation(q);
+        }
+        if (j.contains("scale")) {
+            Scope s(*this, "scale");
+            const Json& sc = j["scale"];
+            Vector3 v{1, 1, 1};
+            if (sc.is_number()) {
+                float f = sc.get<float>();
+                t.SetLocalScale({f, f, f});
+            } else if (TypeOf<Vector3>()->Read(&v, sc, *this)) {
+                t.SetLocalScale(v);
+            }
+        }
+        if (j.contains("rect")) {
+            Scope s(*this, "rect");
+            const TypeInfo* rt = TypeRegistry::Find("RectTransform");
+            if (!rt || !rt->createComponent) {
+                Fault("UI layout (\"rect\") needs the RectTransform type, which is not registered");
+            } else {
+                Component* existing = nullptr;
+                for (const auto& c : obj.Components())
+                    if (TypeRegistry::TypeOfObject(*c) == rt) existing = c.get();
+                Component* c = existing ? existing : obj.AddComponent(rt->createComponent());
+                fields_.push_back({c->GetId(), rt, &j["rect"], file, jsonPath, false});
+            }
+        }
+    }
+
+    void AddComponent(SceneObject& obj, const Json& cj) {
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            Fault("expected a component { \"type\": \"TypeName\", fields... }");
+            return;
+        }
+        std::string typeName = cj["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        Scope s(*this, "type");
+        if (!type || type->kind != TypeKind::Component) {
+            Fault("unknown type \"" + typeName + "\"");
+            return;
+        }
+        if (typeName == "Transform") {
+            Fault("every object has a Transform: give position, rotation and scale on the object");
+            return;
+        }
+        if (typeName == "RectTransform") {
+            Fault("give UI layout with the object's \"rect\" key");
+            return;
+        }
+        if (!type->createComponent) {
+            Fault("type \"" + typeName + "\" is abstract");
+            return;
+        }
+        Component* c = obj.AddComponent(type->createComponent());
+        std::string path = jsonPath.substr(0, jsonPath.size() - std::string(".type").size());
+        fields_.push_back({c->GetId(), type, &cj, file, path, true});
+    }
+
+    void ApplyOverride(const PendingOverride& o) {
+        auto* root = static_cast<SceneObject*>(Object::Find(o.root));
+        if (!root) return;
+        // "Child/Path:Component.Field" or "Component.Field".
+        std::string key = o.key, childPath;
+        size_t colon = key.rfind(':');
+        if (colon != std::string::npos) {
+            childPath = key.substr(0, colon);
+            key = key.substr(colon + 1);
+        }
+        size_t dot = key.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == key.size()) {
+            Fault("an override key is \"Component.Field\" or \"Child/Path:Component.Field\"");
+            return;
+        }
+        SceneObject* target = childPath.empty() ? root : root->FindChild(childPath);
+        if (!target) {
+            Fault("the prefab has no child \"" + childPath + "\"");
+            return;
+        }
+        std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) {
+            Fault("unknown type \"" + typeName + "\"");
+            return;
+        }
+        Object* self = nullptr;
+        if (type->kind == TypeKind::SceneObject) {
+            self = target;
+        } else if (typeName == "Transform") {
+            self = &target->GetTransform();
+        } else {
+            for (const auto& c : target->Components()) {
+                const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
+                if (ct && ct->IsA(*type)) {
+                    self = c.get();
+                    break;
+                }
+            }
+        }
+        if (!self) {
+            Fault("\"" + target->GetName() + "\" has no " + typeName + " component");
+            return;
+        }
+        const FieldInfo* f = type->FindField(fieldName);
+        if (!f) {
+            Fault("unknown field \"" + fieldName + "\" of " + typeName);
+            return;
+        }
+        owner_ = target;
+        f->read(FieldSelf(*f, *self), *o.value, *this);
+    }
+
+    Scene& scene_;
+    bool runtime_;
+    SceneObject* owner_ = nullptr;
+    std::vector<PendingFields> fields_;
+    std::vector<PendingOverride> overrides_;
+    std::vector<LoadFault> nestedFaults_;
+    std::vector<std::shared_ptr<Prefab>> keepAlive_;
+};
+
+}  // namespace
+
+SceneLoader::Result SceneLoader::LoadScene(std::string_view sceneName) {
+    return LoadSceneFile(Content::SceneFile(sceneName), std::string(sceneName));
+}
+
+SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& path, std::string sceneName) {
+    Result r;
+    struct FileContext : ReadContext {
+        SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+        std::shared_ptr<Asset> LoadAsset(std::string_view, std::string&) override { return nullptr; }
+    } ctx;
+    ctx.file = Content::DisplayPath(path);
+    if (!std::filesystem::exists(path)) {
+        ctx.Fault("there is no such scene file");
+        ctx.TakeFaults(r.faults);
+        return r;
+    }
+    auto j = Content::ReadJson(path, ctx);
+    if (!j) {
+        ctx.TakeFaults(r.faults);
+        return r;
+    }
+    return LoadSceneJson(*j, ctx.file, std::move(sceneName));
+}
+
+SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string& file, std::string sceneName) {
+    Result r;
+    auto scene = std::make_unique<Scene>(std::move(sceneName));
+    Builder b(*scene, false);
+    b.file = file;
+    if (!j.is_object()) {
+        b.Fault("a scene file is { \"format\": 1, \"objects\": [ ... ] }");
+    } else {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "format" && it.key() != "objects") {
+                ReadContext::Scope s(b, it.key());
+                b.Fault("unknown key \"" + it.key() + "\" (a scene has format and objects)");
+            }
+        }
+        if (!j.contains("format") || j["format"] != 1) {
+            ReadContext::Scope s(b, "format");
+            b.Fault("a scene file needs \"format\": 1");
+        }
+        if (!j.contains("objects") || !j["objects"].is_array()) {
+            ReadContext::Scope s(b, "objects");
+            b.Fault("a scene file needs a list \"objects\"");
+        } else {
+            const Json& objects = j["objects"];
+            ReadContext::Scope s(b, "objects");
+            for (size_t i = 0; i < objects.size(); ++i) {
+                ReadContext::Scope si(b, i);
+                b.BuildObject(objects[i], nullptr, 0);
+            }
+        }
+    }
+    b.ReadPending();
+    r.faults = b.TakeAllFaults();
+    if (r.faults.empty()) {
+        r.scene = std::move(scene);
+    } else {
+        scene->DestroyAll();
+    }
+    return r;
+}
+
+void SceneLoader::InstallSceneFactory(Engine& engine) {
+    engine.SetSceneFactory([](const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
+        Result r = LoadScene(name);
+        if (!r.scene) {
+            for (const LoadFault& f : r.faults) Log::Error(f.ToString());
+            error = std::to_string(r.faults.size()) + " fault(s) in its content";
+        }
+        return std::move(r.scene);
+    });
+}
+
+SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults) {
+    Builder b(into, true);
+    b.file = Content::DisplayPath(prefab.file);
+    b.jsonPath = "object";
+    SceneObject* obj = b.BuildObject(prefab.object, nullptr, 1);
+    b.ReadPending();
+    std::vector<LoadFault> found = b.TakeAllFaults();
+    faults.insert(faults.end(), found.begin(), found.end());
+    if (!found.empty() && obj) {
+        if (auto root = into.TakeRoot(obj)) root.reset();
+        return nullptr;
+    }
+    return obj;
+}
+
+SceneObject* Instantiate(const Prefab& prefab, SceneObject* parent) {
+    Scene holding("(instantiating)");
+    std::vector<LoadFault> faults;
+    SceneObject* built = SceneLoader::BuildPrefab(prefab, holding, faults);
+    for (const LoadFault& f : faults) Log::Error(f.ToString());
+    if (!built) return nullptr;
+    std::unique_ptr<SceneObject> root = holding.TakeRoot(built);
+    if (parent) return parent->AddChild(std::move(root));
+    return Engine::Current().ActiveScene().AddRoot(std::move(root));
+}
+
+SceneObject* Instantiate(std::string_view prefabName, SceneObject* parent) {
+    std::string error;
+    auto prefab = std::dynamic_pointer_cast<Prefab>(AssetDatabase::Load("prefabs/" + std::string(prefabName), error));
+    if (!prefab) {
+        Log::Error("Prefab \"" + std::string(prefabName) + "\" could not be loaded: " + error);
+        return nullptr;
+    }
+    return Instantiate(*prefab, parent);
+}
+
+}  // namespace tw
