@@ -1,1 +1,83 @@
-int main() { return 0; }
+// The game binary: command line, the headless loop (the window comes with the
+// renderer), content checks and the automation driver.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/ContentCheck.h"
+#include "app/Options.h"
+#include "app/Runtime.h"
+#include "app/ScriptRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/serial/Content.h"
+#include "engine/services/Application.h"
+
+using namespace tw;
+
+namespace {
+
+int RunCheck(const app::Options& options, const std::string& exe) {
+    Engine engine;
+    std::vector<LoadFault> faults;
+    Content::Init(Content::FindRoot(exe), &faults);
+    if (options.checkFiles.empty()) {
+        faults = app::ContentCheck::CheckAll();
+    } else {
+        auto more = app::ContentCheck::CheckFiles(options.checkFiles);
+        faults = more;
+    }
+    for (const LoadFault& f : faults) std::cout << f.ToString() << "\n";
+    if (faults.empty()) {
+        std::cout << "check: content is valid\n";
+        return 0;
+    }
+    std::cout << "check: " << faults.size() << " fault(s)\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::ParseOptions(argc, argv, error);
+    if (!options) {
+        std::cerr << "tamblewick: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::UsageText();
+        return 0;
+    }
+    if (options->check) return RunCheck(*options, argv[0]);
+
+    // Every log line is echoed, as the automation contract asks.
+    int console = Log::AddSink([](const LogEntry& e) {
+        std::cout << "[" << Log::LevelWord(e.level) << "] " << e.text << std::endl;
+    });
+
+    app::Runtime runtime;
+    if (!runtime.Start(*options, argv[0])) {
+        Log::RemoveSink(console);
+        return 1;
+    }
+    int code = 0;
+    if (!options->script.empty()) {
+        app::ScriptRunner::Hooks hooks;
+        hooks.stepFrame = [&] { runtime.StepFrame(); };
+        app::ScriptRunner runner(hooks, std::cout);
+        if (!runner.RunFile(options->script)) {
+            std::cerr << "tamblewick: cannot read script " << options->script << "\n";
+            code = 2;
+        } else {
+            std::cout << runner.Summary() << std::endl;
+            code = runner.ExitCode();
+        }
+    } else {
+        runtime.RunLoop();
+    }
+    runtime.Stop();
+    Log::RemoveSink(console);
+    return code;
+}

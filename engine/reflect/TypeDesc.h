@@ -16,7 +16,7 @@
 
 namespace tw {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 class SceneObject;
 class Component;
@@ -198,11 +198,15 @@ struct TypeDescFor<std::vector<T>> {
                 ctx.Fault("expected a list (" + Name() + "), got " + detail::JsonKind(j));
                 return false;
             }
-            std::vector<T> out(j.size());
+            // Element by element through a local, so that std::vector<bool> reads too.
+            std::vector<T> out;
+            out.reserve(j.size());
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i) {
                 ReadContext::Scope s(ctx, i);
-                ok = TypeOf<T>()->Read(&out[i], j[i], ctx) && ok;
+                T value{};
+                ok = TypeOf<T>()->Read(&value, j[i], ctx) && ok;
+                out.push_back(std::move(value));
             }
             if (ok) *static_cast<std::vector<T>*>(dst) = std::move(out);
             return ok;

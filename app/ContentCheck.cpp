@@ -1,0 +1,111 @@
+#include "app/ContentCheck.h"
+
+#include <filesystem>
+
+#include "engine/base/Strings.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/Content.h"
+#include "engine/serial/SceneLoader.h"
+
+namespace fs = std::filesystem;
+using namespace tw;
+
+namespace app {
+namespace {
+
+class FileContext : public ReadContext {
+public:
+    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
+        error = "not here";
+        return nullptr;
+    }
+};
+
+std::vector<LoadFault> CheckPrefabFile(const std::string& file, const std::string& display) {
+    FileContext ctx;
+    ctx.file = display;
+    std::vector<LoadFault> faults;
+    auto j = Content::ReadJson(file, ctx);
+    if (j && (!j->is_object() || !j->contains("object") || !(*j)["object"].is_object())) {
+        ctx.Fault("a prefab file is { \"format\": 1, \"object\": { ... } }");
+        j.reset();
+    }
+    if (!j) {
+        ctx.TakeFaults(faults);
+        return faults;
+    }
+    Prefab prefab;
+    prefab.object = (*j)["object"];
+    prefab.file = file;
+    Scene holding("(check)");
+    SceneLoader::BuildPrefab(prefab, holding, faults);
+    // Faults of the prefab's own description carry its display name as given.
+    std::string shown = Content::DisplayPath(file);
+    for (LoadFault& f : faults)
+        if (f.file == shown) f.file = display;
+    holding.DestroyAll();
+    return faults;
+}
+
+}  // namespace
+
+std::vector<LoadFault> ContentCheck::CheckFile(const std::string& file, const std::string& display) {
+    std::vector<LoadFault> faults;
+    if (!fs::exists(file)) {
+        faults.push_back({display, "", "there is no such file"});
+        return faults;
+    }
+    if (str::EndsWith(file, ".prefab.json")) return CheckPrefabFile(file, display);
+    if (str::EndsWith(file, ".scene.json")) {
+        std::string name = fs::path(file).filename().string();
+        name = name.substr(0, name.size() - std::string(".scene.json").size());
+        SceneLoader::Result r = SceneLoader::LoadSceneFile(file, name);
+        std::string shown = Content::DisplayPath(file);
+        for (LoadFault& f : r.faults)
+            if (f.file == shown) f.file = display;
+        if (r.scene) r.scene->DestroyAll();
+        return r.faults;
+    }
+    if (str::EndsWith(file, ".asset.json")) {
+        fs::path rel = fs::weakly_canonical(file).lexically_relative(fs::path(Content::Root()));
+        std::string name = rel.string();
+        name = name.substr(0, name.size() - std::string(".asset.json").size());
+        std::string error;
+        AssetDatabase::Load(name, error, &faults);
+        if (!error.empty() && faults.empty()) faults.push_back({display, "", error});
+        return faults;
+    }
+    faults.push_back({display, "", "not a scene (.scene.json), prefab (.prefab.json) or asset (.asset.json) file"});
+    return faults;
+}
+
+std::vector<LoadFault> ContentCheck::CheckFiles(const std::vector<std::string>& files) {
+    std::vector<LoadFault> out;
+    for (const std::string& f : files) {
+        auto faults = CheckFile(f, f);
+        out.insert(out.end(), faults.begin(), faults.end());
+    }
+    return out;
+}
+
+std::vector<LoadFault> ContentCheck::CheckAll() {
+    std::vector<LoadFault> out;
+    Content::Init(Content::Root(), &out);
+    std::vector<std::string> files = Content::ListFiles("", ".scene.json");
+    for (const std::string& f : Content::ListFiles("", ".prefab.json")) files.push_back(f);
+    for (const std::string& f : Content::ListFiles("", ".asset.json")) files.push_back(f);
+    for (const std::string& f : files) {
+        auto faults = CheckFile(f, Content::DisplayPath(f));
+        for (LoadFault& fault : faults) {
+            bool seen = false;
+            for (const LoadFault& o : out)
+                if (o.file == fault.file && o.jsonPath == fault.jsonPath && o.reason == fault.reason) seen = true;
+            if (!seen) out.push_back(std::move(fault));
+        }
+    }
+    return out;
+}
+
+}  // namespace app

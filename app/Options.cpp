@@ -1,0 +1,84 @@
+#include "app/Options.h"
+
+#include <cmath>
+
+#include "engine/base/Strings.h"
+
+namespace app {
+
+std::string UsageText() {
+    return R"(Usage: tamblewick [options]
+
+  --headless             no window and no audio device; everything else identical
+  --scene NAME           start in scene NAME (default: the start scene)
+  --data DIR             where the saved progress lives (default: the user's data directory)
+  --settings FILE        build settings overriding content/settings.json
+  --platform P           the platform the game believes it runs on: desktop, android, iphone
+  --fixed-dt SECONDS     every frame advances exactly SECONDS; the loop does not wait for the clock
+  --frames N             stop after N frames
+  --script FILE          play an automation script (see docs/automation.md)
+  --screenshot FILE      write a PNG of the last frame
+  --screenshot-dir DIR   where the script's screenshot command writes
+  --check [FILE...]      validate all content (or just these scene or prefab files) and exit
+  --help                 this text
+)";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    auto need = [&](int& i, const std::string& flag) -> std::optional<std::string> {
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return std::nullopt;
+        }
+        return std::string(argv[++i]);
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--check") {
+            o.check = true;
+            while (i + 1 < argc && !tw::str::StartsWith(argv[i + 1], "--")) o.checkFiles.emplace_back(argv[++i]);
+        } else if (a == "--scene" || a == "--data" || a == "--settings" || a == "--platform" || a == "--script" ||
+                   a == "--screenshot" || a == "--screenshot-dir" || a == "--fixed-dt" || a == "--frames") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            if (a == "--scene") o.scene = *v;
+            else if (a == "--data") o.dataDir = *v;
+            else if (a == "--settings") o.settingsFile = *v;
+            else if (a == "--script") o.script = *v;
+            else if (a == "--screenshot") o.screenshot = *v;
+            else if (a == "--screenshot-dir") o.screenshotDir = *v;
+            else if (a == "--platform") {
+                if (*v != "desktop" && *v != "android" && *v != "iphone") {
+                    error = "--platform is desktop, android or iphone, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                o.platform = *v;
+            } else if (a == "--fixed-dt") {
+                auto d = tw::str::ParseDouble(*v);
+                if (!d || !std::isfinite(*d) || *d <= 0 || *d > 1) {
+                    error = "--fixed-dt needs a number of seconds above 0 and at most 1";
+                    return std::nullopt;
+                }
+                o.fixedDt = *d;
+            } else {
+                auto n = tw::str::ParseDouble(*v);
+                if (!n || *n < 0 || *n != std::floor(*n)) {
+                    error = "--frames needs a whole number";
+                    return std::nullopt;
+                }
+                o.frames = static_cast<long long>(*n);
+            }
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace app {
+
+/// Plays an automation script against the running game: one command a line,
+/// run in order; checks are counted, a failed command or check does not stop
+/// the script. See docs/automation.md for the verbs.
+class ScriptRunner {
+public:
+    struct Hooks {
+        std::function<void()> stepFrame;                                     ///< run one frame
+        std::function<bool(const std::string& file, std::string& error)> screenshot;  ///< may be empty
+        std::function<void(const std::string& path)> walkTo;                  ///< may be empty
+    };
+
+    ScriptRunner(Hooks hooks, std::ostream& out);
+    ~ScriptRunner();
+
+    /// Runs a script file; returns false if it could not be read.
+    bool RunFile(const std::string& path);
+    /// Runs script text (tests).
+    void RunText(const std::string& text);
+
+    [[nodiscard]] int passed() const { return passed_; }
+    [[nodiscard]] int failed() const { return failed_; }
+    [[nodiscard]] int errors() const { return errors_; }
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+    /// "script: N passed, M failed"
+    [[nodiscard]] std::string Summary() const;
+    /// 0 when every check passed and every command could be carried out.
+    [[nodiscard]] int ExitCode() const { return failed_ == 0 && errors_ == 0 ? 0 : 1; }
+
+    /// Splits a line into words: blanks separate, double quotes group, \" and \\ escape,
+    /// # starts a comment outside quotes. Returns false with `error` on an open quote.
+    static bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+private:
+    void RunLine(const std::string& line);
+    void Command(const std::vector<std::string>& w);
+    // Evaluates a check; `got` says what was seen when it fails. Throws on an unknown check.
+    bool Check(const std::vector<std::string>& w, size_t from, std::string& got);
+    void Error(const std::string& message);
+    void Frames(long long n);
+
+    Hooks hooks_;
+    std::ostream& out_;
+    int line_ = 0;
+    int passed_ = 0, failed_ = 0, errors_ = 0;
+    bool quit_ = false;
+    std::vector<tw::LogEntry> seen_;
+    int sink_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,128 @@
+#include "game/core/GameManager.h"
+
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraManager.h"
+#include "game/core/ActivityManager.h"
+#include "game/core/Saturating.h"
+#include "game/core/SaveManager.h"
+#include "game/core/SceneInstance.h"
+#include "game/core/UIManager.h"
+#include "game/cutscenes/TimelineManager.h"
+#include "game/dialogue/DialogueManager.h"
+#include "game/monetisation/AddsCalling.h"
+#include "game/monetisation/AnalyticsGateway.h"
+
+using namespace tw;
+
+namespace game {
+
+GameManager* GameManager::Instance() { return SceneInstance<GameManager>::Get(); }
+
+void GameManager::Awake() { SceneInstance<GameManager>::Register(this); }
+
+void GameManager::Start() {
+    // Only the registered manager runs the start-up; a second one stays idle.
+    if (Instance() != this) return;
+    Time::SetTargetFrameRate(60);
+    GameInit();
+}
+
+void GameManager::GameInit() {
+    // Each manager is a required part of the gameplay scene; a missing one is
+    // reported and skipped so the rest of the scene still starts.
+    auto missing = [this](const char* name) { Log::Error(std::string("GameManager: the scene has no ") + name, this); };
+    if (CameraManager* m = CameraManager::Instance()) m->Init(); else missing("CameraManager");
+    if (UIManager* m = UIManager::Instance()) m->Init(); else missing("UIManager");
+    if (SaveManager* m = SaveManager::Instance()) m->Init(); else missing("SaveManager");
+    if (DialogueManager* m = DialogueManager::Instance()) m->Init(); else missing("DialogueManager");
+    if (ActivityManager* m = ActivityManager::Instance()) m->Init(); else missing("ActivityManager");
+    if (TimelineManager* m = TimelineManager::Instance()) m->Init(); else missing("TimelineManager");
+    Drive(false);
+}
+
+void GameManager::Drive(bool isDrive) {
+    // The car's controls, the player's physics, input and locomotion, and the
+    // camera switch join here with the physics and character work.
+    if (UIManager* ui = UIManager::Instance()) ui->Drive(isDrive);
+    PlayerisDriving = isDrive;
+}
+
+void GameManager::SetPlayerRotationAndPosition(Transform* t) {
+    SceneObject* player = Player.Get();
+    if (!t || !player) return;
+    player->GetTransform().SetPositionAndRotation(t->position(), t->rotation());
+}
+
+void GameManager::UnParent(Transform* t) {
+    if (t) t->SetParent(nullptr, true);
+}
+
+void GameManager::SetTimeScale(float t) { Time::SetTimeScale(t); }
+
+void GameManager::GoogleAnalytic(std::string Msg) {
+    Log::Info(Msg);
+    try {
+        AnalyticsGateway::LogScreen(Msg);
+    } catch (...) {
+        Log::Info("Analytic Error");
+    }
+}
+
+void GameManager::PauseAdds() {
+    Log::Info("PauseAddsCalled");
+    try {
+        AddsCalling::Show_Ads();
+    } catch (...) {
+        Log::Info("PauseAdds");
+    }
+}
+
+void GameManager::LevelCompletedAds() {
+    Log::Info("LevelCompletedAdsCalled");
+    try {
+        AddsCalling::Show_Ads();
+    } catch (...) {
+        Log::Info("LevelCompletedAds");
+    }
+}
+
+void GameManager::RewardedAds() {
+    Log::Info("RewardedVideoCalled");
+    try {
+        AddsCalling::Show_Rewarded_Ads();
+    } catch (...) {
+        Log::Info("RewardedVideo");
+    }
+}
+
+void GameManager::DoubleCash() {
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->ActivityCompleteCashTxt)
+        ui->ActivityCompleteCashTxt->text = SaveManager::CashText(SaturatingDouble(DoubleXCash));
+    if (SaveManager* save = SaveManager::Instance()) save->AddCash(DoubleXCash);
+}
+
+TW_REGISTER_COMPONENT(GameManager, tw::Component) {
+    t.Field("Player", &GameManager::Player);
+    t.Field("SleepingDad", &GameManager::SleepingDad);
+    t.Field("Car", &GameManager::Car);
+    t.Field("PlayerisDriving", &GameManager::PlayerisDriving);
+    t.Field("DoubleXCash", &GameManager::DoubleXCash);
+    t.Op1("Drive", &GameManager::Drive);
+    t.Op1("SetPlayerRotationAndPosition", &GameManager::SetPlayerRotationAndPosition);
+    t.Op1("UnParent", &GameManager::UnParent);
+    t.Op1("SetTimeScale", &GameManager::SetTimeScale);
+    t.Op1("GoogleAnalytic", &GameManager::GoogleAnalytic);
+    t.Op("PauseAdds", &GameManager::PauseAdds);
+    t.Op("LevelCompletedAds", &GameManager::LevelCompletedAds);
+    t.Op("RewardedAds", &GameManager::RewardedAds);
+    t.Op("DoubleCash", &GameManager::DoubleCash);
+}
+
+}  // namespace game

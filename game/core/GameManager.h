@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace tw {
+class SceneObject;
+class Transform;
+}  // namespace tw
+
+namespace game {
+
+/// The root of the gameplay scene: fixes the frame rate, starts the other
+/// managers in their order, switches the player between walking and driving,
+/// and offers event lists small hooks (placing and detaching objects, the time
+/// scale, analytics, the ad placements and doubling a reward).
+class GameManager final : public tw::Component {
+public:
+    static GameManager* Instance();
+
+    tw::Ref<tw::SceneObject> Player;       ///< the player character's object
+    tw::Ref<tw::SceneObject> SleepingDad;  ///< kept with the scene's settings; unused here
+    tw::Ref<tw::SceneObject> Car;          ///< the car the player can drive
+    bool PlayerisDriving = false;
+    int DoubleXCash = 0;                   ///< reward of the activity completed last
+
+    /// Walking (false) or driving (true). Repeating the current state repeats its settings.
+    void Drive(bool isDrive);
+    /// Puts the player at `t`'s world position and rotation in one step.
+    void SetPlayerRotationAndPosition(tw::Transform* t);
+    /// Detaches `t` from its parent, keeping its world pose.
+    void UnParent(tw::Transform* t);
+    /// The global time scale (1 normal, 0 frozen).
+    void SetTimeScale(float t);
+    /// Logs `Msg`, then sends it as a screen view; any failure writes "Analytic Error".
+    void GoogleAnalytic(std::string Msg);
+    void PauseAdds();
+    void LevelCompletedAds();
+    void RewardedAds();
+    /// Shows twice the last reward on the completion panel and pays it once more.
+    void DoubleCash();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void GameInit();
+};
+
+}  // namespace game

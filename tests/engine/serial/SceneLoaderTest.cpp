@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/events/EventList.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/Content.h"
+#include "engine/serial/SceneLoader.h"
+#include "tests/support/TempDir.h"
+
+using namespace tw;
+
+namespace {
+
+enum class SerialTestMood { Calm = 0, Cross = 3 };
+
+class SerialTestAsset final : public Asset {
+public:
+    float weight = 0;
+    int built = 0;
+    std::string Build() override {
+        ++built;
+        return weight < 0 ? "a weight is not negative" : "";
+    }
+};
+
+class SerialTestHolder final : public Component {
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    SerialTestMood mood = SerialTestMood::Calm;
+    Ref<SceneObject> other;
+    Ref<Transform> spot;
+    Ref<SerialTestHolder> peer;
+    std::vector<Ref<SceneObject>> list;
+    std::shared_ptr<SerialTestAsset> asset;
+    EventList OnGo;
+    int awakeCountSeen = -1;  // `count` as Awake saw it
+    void Awake() override { awakeCountSeen = count; }
+    void Bump() { ++count; }
+};
+
+TW_REGISTER_ENUM(SerialTestMood) {
+    e.Value("Calm", SerialTestMood::Calm);
+    e.Value("Cross", SerialTestMood::Cross);
+}
+
+TW_REGISTER_ASSET(SerialTestAsset, tw::Asset) { t.Field("weight", &SerialTestAsset::weight); }
+
+TW_REGISTER_COMPONENT(SerialTestHolder, tw::Component) {
+    t.Field("count", &SerialTestHolder::count);
+    t.Field("speed", &SerialTestHolder::speed);
+    t.Field("label", &SerialTestHolder::label);
+    t.Field("mood", &SerialTestHolder::mood);
+    t.Field("other", &SerialTestHolder::other);
+    t.Field("spot", &SerialTestHolder::spot);
+    t.Field("peer", &SerialTestHolder::peer);
+    t.Field("list", &SerialTestHolder::list);
+    t.Field("asset", &SerialTestHolder::asset);
+    t.Field("OnGo", &SerialTestHolder::OnGo);
+    t.Op("Bump", &SerialTestHolder::Bump);
+}
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("scenes/SceneList.json", R"({ "scenes": [] })");
+        Content::Init(dir.Path());
+        AssetDatabase::Clear();
+    }
+    void TearDown() override {
+        AssetDatabase::Clear();
+        Content::Init(std::string(TW_SOURCE_DIR) + "/content");
+    }
+    SceneLoader::Result Load(const std::string& json) {
+        return SceneLoader::LoadSceneFile(dir.Write("scenes/T.scene.json", json), "T");
+    }
+    static std::vector<std::string> Texts(const std::vector<LoadFault>& faults) {
+        std::vector<std::string> out;
+        for (const auto& f : faults) out.push_back(f.ToString());
+        return out;
+    }
+
+    testsupport::TempDir dir;
+    Engine engine;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsAndForwardReferences) {
+    dir.Write("things/heavy.asset.json", R"({ "type": "SerialTestAsset", "weight": 2.5 })");
+    auto r = Load(R"({
+      // comments are allowed
+      "format": 1,
+      "objects": [
+        { "name": "A", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2, "tag": "Player", "layer": "UI",
+          "components": [ { "type": "SerialTestHolder", "count": 4, "speed": 1.5, "label": "hi", "mood": "Cross",
+                            "other": "/B/C", "spot": "./Kid", "peer": "/B:SerialTestHolder", "list": ["/B", "/B/C"],
+                            "asset": "asset:things/heavy",
+                            "OnGo": [ { "target": "/B", "call": "SerialTestHolder.Bump" } ] } ],
+          "children": [ { "name": "Kid" } ] },
+        { "name": "B", "active": false, "components": [ { "type": "SerialTestHolder" } ],
+          "children": [ { "name": "C" } ] }
+      ] })");
+    ASSERT_TRUE(r.scene) << ::testing::PrintToString(Texts(r.faults));
+    engine.SetActiveScene(std::move(r.scene));
+    SceneObject* a = engine.Find("/A");
+    SceneObject* b = engine.Find("/B");
+    ASSERT_TRUE(a && b);
+    auto* h = a->GetComponent<SerialTestHolder>();
+    EXPECT_EQ(h->count, 4);
+    EXPECT_EQ(h->awakeCountSeen, 4) << "fields are read before Awake";
+    EXPECT_FLOAT_EQ(h->speed, 1.5f);
+    EXPECT_EQ(h->label, "hi");
+    EXPECT_EQ(h->mood, SerialTestMood::Cross);
+    EXPECT_EQ(h->other.Get(), engine.Find("/B/C"));
+    EXPECT_EQ(&h->spot->GetSceneObject(), engine.Find("/A/Kid"));
+    EXPECT_EQ(h->peer.Get(), b->GetComponent<SerialTestHolder>());
+    ASSERT_EQ(h->list.size(), 2u);
+    ASSERT_TRUE(h->asset);
+    EXPECT_FLOAT_EQ(h->asset->weight, 2.5f);
+    EXPECT_EQ(a->GetTag(), "Player");
+    EXPECT_EQ(a->GetLayer(), 5);
+    EXPECT_FLOAT_EQ(a->GetTransform().localScale().y, 2.0f);
+    EXPECT_NEAR(a->GetTransform().forward().x, 1.0f, 1e-5f);
+    EXPECT_FALSE(b->activeSelf());
+    h->OnGo.Invoke();
+    EXPECT_EQ(b->GetComponent<SerialTestHolder>()->count, 1);
+}
+
+TEST_F(SceneLoaderTest, ReportsEveryFaultWithFileAndPath) {
+    auto r = Load(R"({ "format": 1, "objects": [
+        { "name": "A", "colour": 1, "components": [
+          { "type": "Nope" },
+          { "type": "SerialTestHolder", "count": 1.5, "mood": "Sad", "other": "/Missing", "bogus": 1,
+            "OnGo": [ { "target": "/A", "call": "SerialTestHolder.Jump" },
+                      { "target": "/A", "call": "SerialTestHolder.Bump", "arg": 3 },
+                      { "target": "/Gone", "call": "Other.Op" } ] } ] } ] })");
+    EXPECT_FALSE(r.scene);
+    std::vector<std::string> want = {
+        "content/scenes/T.scene.json: objects[0].colour: unknown key \"colour\" (an object has name, tag, layer, "
+        "active, position, rotation, scale, rect, components, children, or prefab with set)",
+        "content/scenes/T.scene.json: objects[0].components[0].type: unknown type \"Nope\"",
+        "content/scenes/T.scene.json: objects[0].components[1].count: expected an integer, got a number",
+        "content/scenes/T.scene.json: objects[0].components[1].mood: \"Sad\" is not a value of SerialTestMood",
+        "content/scenes/T.scene.json: objects[0].components[1].other: unresolved path \"/Missing\"",
+        "content/scenes/T.scene.json: objects[0].components[1].bogus: unknown field \"bogus\" of SerialTestHolder",
+        "content/scenes/T.scene.json: objects[0].components[1].OnGo[0].call: unknown operation \"Jump\" of "
+        "SerialTestHolder",
+        "content/scenes/T.scene.json: objects[0].components[1].OnGo[1].call: no overload of SerialTestHolder.Bump "
+        "takes an integer (there is Bump())",
+        "content/scenes/T.scene.json: objects[0].components[1].OnGo[2].target: unresolved path \"/Gone\"",
+        "content/scenes/T.scene.json: objects[0].components[1].OnGo[2].call: unknown type \"Other\"",
+    };
+    EXPECT_EQ(Texts(r.faults), want);
+}
+
+TEST_F(SceneLoaderTest, RejectsMalformedFilesWithoutCrashing) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"{ \"format\": 1, \"objects\": [ { \"name\": \"A\", } ", "not valid JSON at line 1"},
+        {"[1, 2]", "a scene file is"},
+        {"{ \"objects\": [] }", "a scene file needs \"format\": 1"},
+        {"{ \"format\": 1, \"objects\": [ 7 ] }", "expected an object description"},
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"missing/Thing\" } ] }", "could not be loaded"},
+        {"{ \"format\": 1, \"objects\": [ { \"layer\": \"NoSuchLayer\" } ] }", "unknown layer"},
+    };
+    for (const Case& c : cases) {
+        auto r = Load(c.text);
+        EXPECT_FALSE(r.scene) << c.text;
+        ASSERT_FALSE(r.faults.empty()) << c.text;
+        EXPECT_NE(r.faults.front().reason.find(c.fault), std::string::npos)
+            << c.text << " -> " << r.faults.front().reason;
+    }
+}
+
+TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndNestedFaultsNameThePrefabFile) {
+    dir.Write("prefabs/ui/Thing.prefab.json", R"({ "format": 1, "object": {
+        "name": "Thing", "components": [ { "type": "SerialTestHolder", "count": 1, "spot": "./Part" } ],
+        "children": [ { "name": "Part", "components": [ { "type": "SerialTestHolder", "label": "inner" } ] } ] } })");
+    auto r = Load(R"({ "format": 1, "objects": [
+        { "prefab": "ui/Thing", "name": "First", "position": [5, 0, 0],
+          "set": { "SerialTestHolder.count": 9, "Part:SerialTestHolder.label": "outer" } },
+        { "prefab": "ui/Thing" } ] })");
+    ASSERT_TRUE(r.scene) << ::testing::PrintToString(Texts(r.faults));
+    engine.SetActiveScene(std::move(r.scene));
+    SceneObject* first = engine.Find("/First");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetComponent<SerialTestHolder>()->count, 9);
+    EXPECT_EQ(first->FindChild("Part")->GetComponent<SerialTestHolder>()->label, "outer");
+    EXPECT_EQ(&first->GetComponent<SerialTestHolder>()->spot->GetSceneObject(), first->FindChild("Part"));
+    SceneObject* second = engine.Find("/Thing");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetComponent<SerialTestHolder>()->count, 1);
+    EXPECT_EQ(second->FindChild("Part")->GetComponent<SerialTestHolder>()->label, "inner");
+
+    dir.Write("prefabs/Bad.prefab.json",
+              R"({ "format": 1, "object": { "components": [ { "type": "SerialTestHolder", "count": "x" } ] } })");
+    AssetDatabase::Clear();
+    auto bad = Load(R"({ "format": 1, "objects": [ { "prefab": "Bad", "set": { "SerialTestHolder.nope": 1 } } ] })");
+    EXPECT_FALSE(bad.scene);
+    std::vector<std::string> want = {
+        "content/prefabs/Bad.prefab.json: object.components[0].count: expected an integer, got a string",
+        "content/scenes/T.scene.json: objects[0].set[\"SerialTestHolder.nope\"]: unknown field \"nope\" of "
+        "SerialTestHolder",
+    };
+    EXPECT_EQ(Texts(bad.faults), want);
+}
+
+TEST_F(SceneLoaderTest, AssetsAreSharedAndTheirFaultsReported) {
+    dir.Write("a/one.asset.json", R"({ "type": "SerialTestAsset", "weight": 1 })");
+    dir.Write("a/neg.asset.json", R"({ "type": "SerialTestAsset", "weight": -1 })");
+    dir.Write("a/odd.asset.json", R"({ "type": "SerialTestHolder" })");
+    std::string error;
+    auto one = AssetDatabase::Load("a/one", error);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one, AssetDatabase::Load("a/one", error)) << "one object for every field that names it";
+    EXPECT_EQ(std::dynamic_pointer_cast<SerialTestAsset>(one)->built, 1);
+
+    std::vector<LoadFault> faults;
+    EXPECT_FALSE(AssetDatabase::Load("a/neg", error, &faults));
+    EXPECT_EQ(error, "a weight is not negative");
+    EXPECT_FALSE(AssetDatabase::Load("a/odd", error));
+    EXPECT_EQ(error, "unknown asset type \"SerialTestHolder\"");
+    EXPECT_FALSE(AssetDatabase::Load("../outside", error));
+    EXPECT_FALSE(AssetDatabase::Load("a/none", error));
+}
+
+TEST_F(SceneLoaderTest, InstantiateBuildsWholeBeforeAwakeAndPlacesUnderParent) {
+    dir.Write("prefabs/Spawn.prefab.json", R"({ "format": 1, "object": { "name": "Spawn",
+        "components": [ { "type": "SerialTestHolder", "count": 7, "other": "/Anchor" } ] } })");
+    SceneObject* anchor = engine.ActiveScene().CreateObject("Anchor");
+    SceneObject* spawned = Instantiate("Spawn", anchor);
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(spawned->GetParent(), anchor);
+    EXPECT_TRUE(spawned->activeInHierarchy());
+    auto* h = spawned->GetComponent<SerialTestHolder>();
+    EXPECT_EQ(h->awakeCountSeen, 7);
+    EXPECT_EQ(h->other.Get(), anchor);
+
+    LogCapture log;
+    EXPECT_EQ(Instantiate("NoSuch"), nullptr);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries().front().level, LogLevel::Error);
+}
+
+}  // namespace
