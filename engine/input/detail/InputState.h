@@ -1,0 +1,115 @@
+#pragma once
+// Internal to engine/input: the process-wide input state behind Input and
+// InputFeed, and the queue of what was fed since the last frame. Game code
+// reads Input; only the input module includes this header.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace tw::detail {
+
+/// An on/off control (key, mouse button, fed virtual button) with this frame's edges.
+struct ButtonState {
+    bool held = false;
+    bool down = false;      ///< went down this frame
+    bool up = false;        ///< went up this frame
+    bool deferred = false;  ///< an event for it was put off to the next frame
+
+    /// Applies a press or release; false when it must wait for the next frame
+    /// (it would undo this frame's edge, or an earlier event already waits).
+    bool Apply(bool press);
+    void NewFrame() { down = up = deferred = false; }
+};
+
+/// A named virtual button: its fed hold, the keys that also hold it, and the
+/// combined state game code reads.
+struct VirtualButton {
+    std::string name;
+    ButtonState fed;
+    std::vector<int32_t> keys;  ///< SDL keycodes
+    ButtonState combined;
+};
+
+/// A named virtual axis; `held` is NaN while nothing holds it.
+struct VirtualAxis {
+    std::string name;
+    float held;
+};
+
+/// One finger as fed and as read this frame.
+struct TouchRecord {
+    Touch touch;              ///< what Input::GetTouch returns this frame
+    Vector2 fedPosition;      ///< latest fed position
+    Vector2 framePosition;    ///< position when this frame began
+    bool began = false;       ///< began this frame
+    bool ended = false;       ///< ended this frame (removed next frame)
+    bool deferred = false;
+};
+
+class InputState {
+public:
+    enum class Kind : uint8_t { Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, Axis, Button };
+    /// One fed event. `index` is the keycode, mouse button, finger id or the
+    /// index of the named axis or button.
+    struct Event {
+        Kind kind;
+        bool press;
+        int32_t index;
+        float value;
+        Vector2 position;
+    };
+
+    static constexpr int kMouseButtons = 5;
+
+    static InputState& Get();
+
+    InputState();
+
+    void Push(const Event& e) { pending_.push_back(e); }
+    /// Start of a frame: forget last frame's edges and ended touches, apply
+    /// what was fed in order (putting off what must wait), derive the rest.
+    void ApplyFed();
+    void Reset();
+
+    /// SDL keycode for a key name (case-insensitive), 0 when unknown.
+    static int32_t KeyCode(std::string_view name);
+    /// The state of a key; null when the key was never fed.
+    const ButtonState* FindKey(int32_t code) const;
+    const ButtonState* Mouse(int button) const;
+    Vector2 MousePosition() const { return mousePosition_; }
+    const std::vector<TouchRecord>& Touches() const { return touches_; }
+    const VirtualButton* FindButton(std::string_view name) const;
+    float Axis(std::string_view name) const;
+
+    /// Index of the named button or axis, created on first use.
+    int32_t ButtonIndex(std::string_view name);
+    int32_t AxisIndex(std::string_view name);
+
+private:
+    bool Apply(const Event& e);
+    bool ApplyTouch(const Event& e);
+    TouchRecord* FindTouch(int32_t fingerId);
+    bool KeyHeld(int32_t code) const;
+    void AddDefaultBindings();
+
+    std::vector<Event> pending_;
+    std::vector<Event> applying_;
+    std::unordered_map<int32_t, ButtonState> keys_;
+    ButtonState mouse_[kMouseButtons];
+    Vector2 mousePosition_{0, 0};
+    Vector2 mouseFrameStart_{0, 0};
+    Vector2 mouseDelta_{0, 0};
+    bool mousePlaced_ = false;
+    std::vector<TouchRecord> touches_;
+    std::vector<VirtualButton> buttons_;
+    std::vector<VirtualAxis> axes_;
+};
+
+/// Case-insensitive comparison of ASCII names.
+bool SameName(std::string_view a, std::string_view b);
+
+}  // namespace tw::detail
