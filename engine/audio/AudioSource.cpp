@@ -1,0 +1,72 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace tw {
+namespace {
+
+void PlayOneShotOp(AudioSource& source, const std::shared_ptr<AudioClip>& clip) { source.PlayOneShot(clip); }
+
+AudioMixer* CurrentMixer() {
+    AudioSystem* system = AudioSystem::Current();
+    return system ? &system->Mixer() : nullptr;
+}
+
+}  // namespace
+
+TW_REGISTER_COMPONENT(AudioSource, tw::Component) {
+    t.Field("clip", &AudioSource::clip);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Op("Play", &AudioSource::Play);
+    t.Op("Stop", &AudioSource::Stop);
+    t.OpFn("PlayOneShot", &PlayOneShotOp);
+}
+
+float AudioSource::ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+void AudioSource::Play() {
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Can not play a disabled audio source", this);
+        return;
+    }
+    if (AudioMixer* mixer = CurrentMixer()) mixer->Play(GetId(), clip, ClampVolume(volume), loop);
+}
+
+void AudioSource::Stop() {
+    if (AudioMixer* mixer = CurrentMixer()) mixer->Stop(GetId());
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
+    if (!oneShotClip) {
+        Log::Warning("PlayOneShot was called without a clip", this);
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        Log::Warning("Can not play a disabled audio source", this);
+        return;
+    }
+    const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
+    if (AudioMixer* mixer = CurrentMixer()) mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
+}
+
+bool AudioSource::isPlaying() const {
+    AudioMixer* mixer = CurrentMixer();
+    return mixer && mixer->IsPlaying(GetId());
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    if (AudioMixer* mixer = CurrentMixer()) mixer->StopAll(GetId());
+}
+
+}  // namespace tw

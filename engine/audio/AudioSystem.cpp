@@ -1,0 +1,48 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/base/Log.h"
+
+namespace tw {
+namespace {
+AudioSystem* gCurrent = nullptr;
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
+    if (!device_) device_ = std::make_unique<NullAudioDevice>();
+    std::string error;
+    if (!device_->Open(mixer_, error)) {
+        Log::Warning(std::string("The audio device '") + device_->Name() + "' could not start (" + error +
+                     "); sounds are timed but not heard");
+        device_ = std::make_unique<NullAudioDevice>();
+        device_->Open(mixer_, error);
+    }
+    previous_ = gCurrent;
+    gCurrent = this;
+}
+
+AudioSystem::~AudioSystem() {
+    device_->Close();
+    if (gCurrent == this) gCurrent = previous_;
+    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
+}
+
+AudioSystem* AudioSystem::Current() { return gCurrent; }
+
+void AudioSystem::EndFrame() {
+    device_->Update(Time::unscaledDeltaTime());
+    mixer_.UpdateVoices([](ObjectId source, float& volume, bool& loop) {
+        // The id was an AudioSource's; generational ids never name another object.
+        auto* s = dynamic_cast<AudioSource*>(Object::Find(source));
+        if (!s || !s->isActiveAndEnabled()) return false;
+        volume = AudioSource::ClampVolume(s->volume);
+        loop = s->loop;
+        return true;
+    });
+}
+
+}  // namespace tw

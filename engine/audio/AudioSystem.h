@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/Engine.h"
+
+namespace tw {
+
+/// The audio module's part of the frame: owns the mixer and its device, and at
+/// the end of each frame (after destruction) lets the device move the voices on
+/// by the frame's unscaled delta, drops the voices of sources that are gone and
+/// refreshes the others' volume and loop flag from their AudioSource. A sound
+/// started during frame k thus counts frame k's time as played, so a clip of
+/// length L started in or before a frame has ended once frames totalling L have
+/// run. Audio ignores the time scale (a paused game's sounds play out).
+///
+/// AudioSources reach the mixer of the current audio system (the one made
+/// last that still exists); without one, playing does nothing.
+class AudioSystem final : public EngineSystem {
+public:
+    /// Opens `device` (null: a NullAudioDevice). A device that cannot open is
+    /// reported on the log and replaced by a NullAudioDevice.
+    explicit AudioSystem(std::unique_ptr<AudioDevice> device = nullptr);
+    /// Closes the device and leaves the current engine's systems if it is registered there.
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// The current audio system, or null.
+    [[nodiscard]] static AudioSystem* Current();
+
+    [[nodiscard]] AudioMixer& Mixer() { return mixer_; }
+    [[nodiscard]] AudioDevice& Device() { return *device_; }
+
+    void EndFrame() override;
+
+private:
+    AudioMixer mixer_;  // declared first: outlives the device
+    std::unique_ptr<AudioDevice> device_;
+    AudioSystem* previous_ = nullptr;
+};
+
+}  // namespace tw
