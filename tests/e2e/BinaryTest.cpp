@@ -11,15 +11,15 @@
 
 namespace {
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     std::string output;
 };
 
-Run RunBinary(const std::string& args) {
+RunResult RunBinary(const std::string& args) {
     std::string cmd = std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH + " " + args +
                       " 2>&1";
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};
@@ -31,14 +31,14 @@ Run RunBinary(const std::string& args) {
 }
 
 TEST(GameBinary, CheckAcceptsTheShippedContent) {
-    Run r = RunBinary("--check");
+    RunResult r = RunBinary("--check");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("check: content is valid"), std::string::npos) << r.output;
 }
 
 TEST(GameBinary, CheckNamesEveryFaultOfABrokenSceneAndFails) {
     std::string file = std::string(TW_TESTS_DIR) + "/fixtures/check/Broken.scene.json";
-    Run r = RunBinary("--check " + file);
+    RunResult r = RunBinary("--check " + file);
     EXPECT_EQ(r.exitCode, 1);
     for (const char* line : {
              ": objects[0].children[0].components[1].type: unknown type \"NoSuchType\"",
@@ -54,7 +54,7 @@ TEST(GameBinary, CheckNamesEveryFaultOfABrokenSceneAndFails) {
 TEST(GameBinary, ACorruptSaveIsKeptAsideAndTheGameStillPlays) {
     testsupport::TempDir data;
     data.Write("store.db", std::string(4096, '\x5a'));
-    Run r = RunBinary("--headless --scene GamePlay --fixed-dt 0.02 --frames 30 --data " + data.Path());
+    RunResult r = RunBinary("--headless --scene GamePlay --fixed-dt 0.02 --frames 30 --data " + data.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("WakeUp Activity Start"), std::string::npos) << r.output;
     bool keptAside = false;
@@ -64,14 +64,14 @@ TEST(GameBinary, ACorruptSaveIsKeptAsideAndTheGameStillPlays) {
 }
 
 TEST(GameBinary, BadOptionsAndUnknownScenesAreClearErrors) {
-    Run bad = RunBinary("--frobnicate");
+    RunResult bad = RunBinary("--frobnicate");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("unknown option"), std::string::npos);
     testsupport::TempDir data;
-    Run scene = RunBinary("--headless --scene Nowhere --frames 1 --data " + data.Path());
+    RunResult scene = RunBinary("--headless --scene Nowhere --frames 1 --data " + data.Path());
     EXPECT_NE(scene.exitCode, 0);
     EXPECT_NE(scene.output.find("\"Nowhere\" is not in the scene list"), std::string::npos) << scene.output;
-    Run help = RunBinary("--help");
+    RunResult help = RunBinary("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--fixed-dt"), std::string::npos);
 }
