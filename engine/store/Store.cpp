@@ -344,9 +344,11 @@ void Store::ReportRunTime(Op op, int code, std::string_view key) {
         if (r.first == op && r.second == primary) return;
     reported_.emplace_back(op, primary);
 
-    const char* detail = db_ && code != SQLITE_MISUSE ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    if (code == SQLITE_MISUSE && !db_) detail = "the store is not open";
-    const std::string where = persistent_ ? fmt::format(" in '{}'", path_) : std::string(" in memory");
+    // The connection's message is the precise one, but only for its own last
+    // failure (a background checkpoint fault came from the other connection).
+    const char* detail = db_ && op != Op::Checkpoint ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    if (!db_) detail = "the store is not open";
+    const std::string where = persistent_ ? fmt::format(" in '{}'", path_) : db_ ? " in memory" : "";
     const std::string what = key.empty() ? std::string() : fmt::format(" '{}'", key);
     std::string hint;
     if (primary == SQLITE_FULL) hint = " Free some disk space.";

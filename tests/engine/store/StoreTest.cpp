@@ -357,6 +357,21 @@ TEST_F(StoreTest, AnUnusableDataDirectoryFallsBackToMemory) {
     EXPECT_EQ(store.GetInt("Cash"), 3);
 }
 
+TEST_F(StoreTest, AClosedStoreReadsDefaultsAndReportsWritesOnce) {
+    Store store;
+    LogCapture log;
+    EXPECT_EQ(store.GetInt("Cash", 3), 3);
+    EXPECT_FALSE(store.HasKey("Cash"));
+    store.SetInt("Cash", 1);
+    store.SetInt("Cash", 2);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(store.All().empty());
+    EXPECT_EQ(log.Count("Store: writing 'Cash' failed: the store is not open. Further failures of this kind are "
+                        "not logged."),
+              1u)
+        << ::testing::PrintToString(log.Texts());
+}
+
 TEST_F(StoreTest, CurrentFallsBackToMemoryAndForgetsADestroyedStore) {
     Store::SetCurrent(nullptr);
     Store& fallback = Store::Current();
