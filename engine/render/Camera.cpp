@@ -1,0 +1,89 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
+
+namespace tw {
+
+namespace {
+
+Camera* FirstMainCamera(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.CompareTag("MainCamera"))
+        for (const auto& c : o.Components())
+            if (auto* cam = dynamic_cast<Camera*>(c.get()))
+                if (cam->enabled()) return cam;
+    for (const auto& child : o.Children())
+        if (Camera* cam = FirstMainCamera(*child)) return cam;
+    return nullptr;
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (const auto& root : Engine::Current().ActiveScene().Roots())
+        if (Camera* cam = FirstMainCamera(*root)) return cam;
+    return nullptr;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    glm::mat4 world = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1);
+    float w = clip.w;
+    // A point on the camera's own plane has no projection; nudge it off the plane.
+    if (std::fabs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    return {(clip.x / w * 0.5f + 0.5f) * sw, (clip.y / w * 0.5f + 0.5f) * sh, clip.w};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
+    const Vector3 view{ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z};
+    const Transform& t = GetTransform();
+    return t.position() + t.rotation() * view;
+}
+
+Ray Camera::ScreenPointToRay(Vector2 screen) const {
+    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
+    const Vector3 dir = glm::normalize(Vector3{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1});
+    const Transform& t = GetTransform();
+    const Quaternion q = t.rotation();
+    return {t.position() + q * (dir * (nearClipPlane / dir.z)), q * dir};
+}
+
+TW_REGISTER_ENUM(CameraClearFlags) {
+    e.Value("Skybox", CameraClearFlags::Skybox);
+    e.Value("SolidColor", CameraClearFlags::SolidColor);
+}
+
+TW_REGISTER_COMPONENT(Camera, tw::Component) {
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("clearColor", &Camera::clearColor);
+    t.Field("depth", &Camera::depth);
+}
+
+}  // namespace tw

@@ -1,0 +1,50 @@
+#include "engine/render/Light.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Engine.h"
+
+namespace tw {
+
+namespace {
+
+Light* FirstDirectional(const SceneObject& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    for (const auto& c : o.Components())
+        if (auto* l = dynamic_cast<Light*>(c.get()))
+            if (l->enabled() && l->lightType == LightType::Directional) return l;
+    for (const auto& child : o.Children())
+        if (Light* l = FirstDirectional(*child)) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+Light* Light::Main() {
+    if (Light* sun = RenderSettings::sun()) return sun;
+    if (!Engine::HasCurrent()) return nullptr;
+    for (const auto& root : Engine::Current().ActiveScene().Roots())
+        if (Light* l = FirstDirectional(*root)) return l;
+    return nullptr;
+}
+
+TW_REGISTER_ENUM(LightType) {
+    e.Value("Directional", LightType::Directional);
+    e.Value("Point", LightType::Point);
+}
+
+TW_REGISTER_ENUM(LightShadows) {
+    e.Value("None", LightShadows::None);
+    e.Value("Hard", LightShadows::Hard);
+    e.Value("Soft", LightShadows::Soft);
+}
+
+TW_REGISTER_COMPONENT(Light, tw::Component) {
+    t.Field("lightType", &Light::lightType);
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("shadows", &Light::shadows);
+    t.Field("range", &Light::range);
+}
+
+}  // namespace tw

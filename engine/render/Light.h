@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+namespace tw {
+
+enum class LightType { Directional, Point };
+enum class LightShadows { None, Hard, Soft };
+
+/// A light source. A directional light shines along its object's forward (+Z)
+/// axis from infinitely far away (the sun); a point light shines in all
+/// directions from its object's position, fading out at `range`.
+///
+/// The kind is the content field `lightType`: a component's "type" key names
+/// the component type in scene files, so a field cannot take that name.
+class Light : public Component {
+public:
+    LightType lightType = LightType::Directional;
+    Color color = Color::White();
+    /// Brightness multiplier, 0 and up.
+    float intensity = 1;
+    LightShadows shadows = LightShadows::Soft;
+    /// Point lights: metres of reach.
+    float range = 10;
+
+    /// The scene's main directional light: RenderSettings::sun() when that is set,
+    /// else the first enabled directional light on an active object in the
+    /// active scene (in tree order). Null when there is none.
+    [[nodiscard]] static Light* Main();
+};
+
+}  // namespace tw
