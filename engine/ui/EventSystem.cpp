@@ -1,0 +1,180 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/IPointerDownHandler.h"
+#include "engine/ui/IPointerEnterHandler.h"
+#include "engine/ui/IPointerExitHandler.h"
+#include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiQueries.h"
+
+namespace tw {
+
+namespace {
+
+// The nearest object, from `from` upwards, with an enabled handler of kind I.
+template <class I>
+SceneObject* FindHandler(SceneObject* from) {
+    for (SceneObject* o = from; o; o = o->GetParent())
+        for (const auto& c : o->Components())
+            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
+}
+
+// Calls `fn` on every enabled handler of kind I on `object`. Handlers may
+// change the scene, so the object and its component list are looked at afresh
+// for each call.
+template <class I, class F>
+void Execute(SceneObject* object, bool onlyInteractable, const char* hook, F fn) {
+    const Ref<SceneObject> ref(object);
+    for (size_t i = 0;; ++i) {
+        SceneObject* o = ref.Get();
+        if (!o || i >= o->Components().size()) return;
+        Component* c = o->Components()[i].get();
+        I* handler = dynamic_cast<I*>(c);
+        if (!handler || !c->isActiveAndEnabled()) continue;
+        if (onlyInteractable)
+            if (auto* s = dynamic_cast<Selectable*>(c); s && !s->IsInteractable()) continue;
+        Engine::SafeCall(c, hook, [&] { fn(*handler); });
+    }
+}
+
+bool Holds(const std::vector<Ref<SceneObject>>& list, const SceneObject* o) {
+    return std::any_of(list.begin(), list.end(), [o](const Ref<SceneObject>& r) { return r.Get() == o; });
+}
+
+}  // namespace
+
+EventSystem::EventSystem() { mouse_.data.pointerId = PointerEventData::kMouse; }
+
+EventSystem::~EventSystem() {
+    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
+}
+
+void EventSystem::BeginFrame() {
+    if (!Engine::HasCurrent()) return;
+
+    // The mouse. A control hears that the pointer is over it before it is
+    // pressed, and that a press ended before the pointer left it.
+    Move(mouse_, Input::mousePosition());
+    if (Input::GetMouseButtonDown(0)) {
+        UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
+        Press(mouse_, mouse_.data.pointerCurrentRaycast.Get());
+    }
+    if (Input::GetMouseButtonUp(0)) Release(mouse_, mouse_.data.pointerCurrentRaycast.Get(), true);
+    UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
+
+    // Touches: a finger exists from its first frame to its last.
+    for (Pointer& p : touches_) p.seen = false;
+    const int count = Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        const Touch t = Input::GetTouch(i);
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Pointer& p) { return p.data.pointerId == t.fingerId; });
+        if (it == touches_.end()) {
+            touches_.emplace_back();
+            it = touches_.end() - 1;
+            it->data.pointerId = t.fingerId;
+            it->data.position = t.position;
+        }
+        Pointer& p = *it;
+        p.seen = true;
+        Move(p, t.position);
+        SceneObject* hit = p.data.pointerCurrentRaycast.Get();
+        switch (t.phase) {
+            case TouchPhase::Began:
+                UpdateHover(p, hit);
+                Press(p, hit);
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                // A lifted finger is over nothing any more.
+                Release(p, hit, t.phase == TouchPhase::Ended);
+                UpdateHover(p, nullptr);
+                p.seen = false;  // done with this finger
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                UpdateHover(p, hit);
+                break;
+        }
+    }
+    // Fingers that ended, or vanished without an end, are let go without a click.
+    for (Pointer& p : touches_) {
+        if (p.seen) continue;
+        if (p.data.pressed) Release(p, nullptr, false);
+        UpdateHover(p, nullptr);
+    }
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Pointer& p) { return !p.seen; }),
+                   touches_.end());
+}
+
+void EventSystem::Move(Pointer& p, Vector2 position) {
+    p.data.delta = position - p.data.position;
+    p.data.position = position;
+    p.data.pointerCurrentRaycast = Ref<SceneObject>(ui::TopmostAt(position));
+}
+
+void EventSystem::UpdateHover(Pointer& p, SceneObject* hit) {
+    if (hit == p.data.pointerEnter.Get() && (hit || p.hovered.empty())) return;
+    chain_.clear();
+    for (SceneObject* o = hit; o; o = o->GetParent()) chain_.emplace_back(o);
+    // Leave what is no longer under the pointer (innermost first), then enter
+    // what newly is; the objects both chains share hear nothing.
+    for (const Ref<SceneObject>& r : p.hovered)
+        if (SceneObject* o = r.Get(); o && !Holds(chain_, o))
+            Execute<IPointerExitHandler>(o, false, "OnPointerExit",
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
+    for (const Ref<SceneObject>& r : chain_)
+        if (SceneObject* o = r.Get(); o && !Holds(p.hovered, o))
+            Execute<IPointerEnterHandler>(o, true, "OnPointerEnter",
+                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+    p.hovered.assign(chain_.begin(), chain_.end());
+    p.data.pointerEnter = Ref<SceneObject>(hit);
+}
+
+void EventSystem::Press(Pointer& p, SceneObject* hit) {
+    p.data.pressed = true;
+    p.data.pressPosition = p.data.position;
+    SceneObject* target = hit ? FindHandler<IPointerDownHandler>(hit) : nullptr;
+    if (target)
+        Execute<IPointerDownHandler>(target, true, "OnPointerDown",
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+    if (!target && hit) target = FindHandler<IPointerClickHandler>(hit);
+    p.data.pointerPress = Ref<SceneObject>(target);
+}
+
+void EventSystem::Release(Pointer& p, SceneObject* hit, bool mayClick) {
+    p.data.pressed = false;
+    const Ref<SceneObject> pressRef = p.data.pointerPress;
+    if (SceneObject* press = pressRef.Get())
+        Execute<IPointerUpHandler>(press, false, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+    SceneObject* press = pressRef.Get();
+    if (mayClick && press && hit && FindHandler<IPointerClickHandler>(hit) == press)
+        Execute<IPointerClickHandler>(press, true, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
+    p.data.pointerPress.Reset();
+}
+
+bool EventSystem::IsPointerOverUI(int pointerId) {
+    if (pointerId == PointerEventData::kMouse) return ui::TopmostAt(Input::mousePosition()) != nullptr;
+    const int count = Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        const Touch t = Input::GetTouch(i);
+        if (t.fingerId == pointerId) return ui::TopmostAt(t.position) != nullptr;
+    }
+    return false;
+}
+
+const PointerEventData* EventSystem::GetPointer(int pointerId) const {
+    if (pointerId == PointerEventData::kMouse) return &mouse_.data;
+    for (const Pointer& p : touches_)
+        if (p.data.pointerId == pointerId) return &p.data;
+    return nullptr;
+}
+
+}  // namespace tw

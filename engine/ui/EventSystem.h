@@ -1,0 +1,70 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace tw {
+
+class SceneObject;
+
+/// Sends pointer events to the UI. At the start of each frame (add it to the
+/// engine after the InputSystem, so that it reads this frame's input) it reads
+/// the mouse (pointer -1, left button) and every touch (by finger id) from
+/// Input, finds the topmost UI graphic under each (ui::TopmostGraphicAt) and
+/// dispatches to the handler interfaces components implement:
+///
+/// - enter / exit: every object from the one under the pointer up to the
+///   root, as the pointer comes over it or leaves it (a finger leaves when it
+///   lifts);
+/// - down: the nearest object, from the one under the pointer upwards, with
+///   an enabled IPointerDownHandler (a Button's label passes its press to the
+///   Button);
+/// - up: the object that took the press, wherever the pointer is then;
+/// - click: that object again, if the release is over the same handler.
+///
+/// Every enabled handler component on the chosen object is called, in
+/// component order. A Selectable that is not interactable (its own switch, or
+/// a CanvasGroup above it) is not given enter, down or click; it still hears
+/// up and exit, which only end what it had begun. Exceptions escaping a
+/// handler are logged with the object's path, as for any component hook.
+///
+/// The design leaves room for dragging: the press target and positions are
+/// kept per pointer in PointerEventData, where drag and drop handlers can
+/// take them from.
+class EventSystem final : public EngineSystem {
+public:
+    EventSystem();
+    /// Leaves the current engine's systems if it is still registered there.
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    void BeginFrame() override;
+
+    /// True when the mouse (-1) or the finger with this id is over a UI graphic
+    /// that takes pointer hits, now. A finger that is not down is over nothing.
+    [[nodiscard]] static bool IsPointerOverUI(int pointerId = PointerEventData::kMouse);
+
+    /// The tracked state of a pointer (the mouse, or a finger that is down), or null.
+    [[nodiscard]] const PointerEventData* GetPointer(int pointerId) const;
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        std::vector<Ref<SceneObject>> hovered;  // innermost first
+        bool seen = false;
+    };
+
+    void Move(Pointer& p, Vector2 position);
+    void UpdateHover(Pointer& p, SceneObject* hit);
+    void Press(Pointer& p, SceneObject* hit);
+    void Release(Pointer& p, SceneObject* hit, bool mayClick);
+
+    Pointer mouse_;
+    std::vector<Pointer> touches_;
+    std::vector<Ref<SceneObject>> chain_;  // scratch for UpdateHover
+};
+
+}  // namespace tw

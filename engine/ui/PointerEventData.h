@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+namespace tw {
+
+class SceneObject;
+
+/// One pointer (the mouse or a finger) as the event system tracks it, handed
+/// to the pointer handlers. Positions are screen pixels, origin bottom-left.
+struct PointerEventData {
+    static constexpr int kMouse = -1;
+
+    /// The mouse is -1; a finger has its touch id.
+    int pointerId = kMouse;
+    Vector2 position{0, 0};
+    /// Movement since the previous frame, pixels.
+    Vector2 delta{0, 0};
+    /// Where the current press began.
+    Vector2 pressPosition{0, 0};
+    /// The object of the topmost graphic under the pointer, or unset.
+    Ref<SceneObject> pointerCurrentRaycast;
+    /// The object that took the current press (its down handler, or its click
+    /// handler when it has no down handler); unset between presses.
+    Ref<SceneObject> pointerPress;
+    /// The innermost object the pointer is over and has entered.
+    Ref<SceneObject> pointerEnter;
+    /// True while the button or finger is down.
+    bool pressed = false;
+};
+
+}  // namespace tw

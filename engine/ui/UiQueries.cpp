@@ -1,0 +1,89 @@
+#include "engine/ui/UiQueries.h"
+
+#include <vector>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tw::ui {
+
+namespace {
+
+bool HasEnabledCanvas(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
+            if (canvas->enabled()) return true;
+    return false;
+}
+
+// Walks a canvas's tree in reverse drawing order (last child first, each
+// subtree before its root), so the first hit is the topmost graphic.
+Graphic* HitIn(const SceneObject& o, const RectTransform::Frame& parentFrame, const CanvasGroup::State& parentGroup,
+               Vector2 point, const Canvas* root) {
+    if (!o.activeInHierarchy()) return nullptr;
+    RectTransform::Frame frame;
+    if (root) {
+        frame = root->RootFrame();
+    } else {
+        if (HasEnabledCanvas(o)) return nullptr;  // a canvas of its own, walked separately
+        const RectTransform* rt = o.GetComponent<RectTransform>();
+        frame = rt ? rt->Resolve(parentFrame) : parentFrame;
+    }
+    const CanvasGroup::State group = CanvasGroup::Combine(parentGroup, o);
+    const auto& kids = o.Children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (Graphic* g = HitIn(*kids[i], frame, group, point, nullptr)) return g;
+    if (!group.blocksRaycasts) return nullptr;
+    const Rect screen = frame.ScreenRect();
+    for (const auto& c : o.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->enabled() && g->raycastTarget && g->IsRaycastHit(point, screen)) return g;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Vector2> ScreenCentre(const SceneObject& object) {
+    const RectTransform* rt = object.GetComponent<RectTransform>();
+    if (!rt) return std::nullopt;
+    return rt->GetScreenRect().center();
+}
+
+Graphic* TopmostGraphicAt(Vector2 point) {
+    if (!Engine::HasCurrent()) return nullptr;
+    Engine& engine = Engine::Current();
+    // Top first: reverse enabling order, then a stable insertion sort by
+    // descending sortingOrder (few canvases; no allocation once warm).
+    static std::vector<Canvas*> order;
+    order.clear();
+    const auto& enabled = Canvas::Enabled();
+    for (size_t i = enabled.size(); i-- > 0;) {
+        Canvas* c = enabled[i].Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const Scene* scene = c->GetSceneObject().GetScene();
+        if (scene != &engine.ActiveScene() && scene != &engine.PersistentScene()) continue;
+        order.push_back(c);
+    }
+    for (size_t i = 1; i < order.size(); ++i)
+        for (size_t j = i; j > 0 && order[j - 1]->sortingOrder < order[j]->sortingOrder; --j)
+            std::swap(order[j - 1], order[j]);
+
+    for (Canvas* c : order) {
+        const SceneObject& o = c->GetSceneObject();
+        const CanvasGroup::State above = o.GetParent() ? CanvasGroup::Resolve(*o.GetParent()) : CanvasGroup::State{};
+        if (Graphic* g = HitIn(o, {}, above, point, c)) return g;
+    }
+    return nullptr;
+}
+
+SceneObject* TopmostAt(Vector2 point) {
+    Graphic* g = TopmostGraphicAt(point);
+    return g ? &g->GetSceneObject() : nullptr;
+}
+
+}  // namespace tw::ui

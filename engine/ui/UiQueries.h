@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+
+#include "engine/base/Math.h"
+
+namespace tw {
+class SceneObject;
+class Graphic;
+}  // namespace tw
+
+/// Questions about the UI as a player sees it, for the event system, game
+/// code, tests and the automation driver.
+namespace tw::ui {
+
+/// The centre of the object's RectTransform on the screen (pixels, origin
+/// bottom-left), or nothing when the object has no RectTransform.
+[[nodiscard]] std::optional<Vector2> ScreenCentre(const SceneObject& object);
+
+/// The topmost graphic that takes pointer hits at `screenPoint` (pixels):
+/// among the enabled canvases of the current engine's active and persistent
+/// scenes, higher sortingOrder first (equal orders: the later enabled on top);
+/// within a canvas, later siblings over earlier ones and children over their
+/// parents. Inactive objects, disabled graphics, graphics without
+/// raycastTarget and graphics under a CanvasGroup that does not block
+/// raycasts are passed through. Null when the point is over no UI.
+[[nodiscard]] Graphic* TopmostGraphicAt(Vector2 screenPoint);
+/// The object of TopmostGraphicAt, or null.
+[[nodiscard]] SceneObject* TopmostAt(Vector2 screenPoint);
+
+}  // namespace tw::ui
