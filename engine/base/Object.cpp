@@ -17,9 +17,11 @@ struct ObjectTable {
     size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (shared assets) may outlive
+// every ordinary static, and their destructors still release their slots.
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 }  // namespace
