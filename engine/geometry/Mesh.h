@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/reflect/Asset.h"
+
+namespace tw {
+
+/// Axis-aligned box, local space.
+struct Bounds {
+    Vector3 min{0, 0, 0};
+    Vector3 max{0, 0, 0};
+    [[nodiscard]] Vector3 Center() const { return (min + max) * 0.5f; }
+    [[nodiscard]] Vector3 Size() const { return max - min; }
+};
+
+/// Triangle geometry shared by rendering and mesh colliders: positions (metres,
+/// local space), normals, texture coordinates, optional vertex colours, and
+/// indices (three per triangle, clockwise seen from the front as the engine is
+/// left-handed). Skinning data (bone weights, blend shapes) is added by the
+/// animation module through the optional fields below.
+class Mesh : public Asset {
+public:
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<Color> colors;          ///< empty, or one per vertex
+    std::vector<uint32_t> indices;
+
+    /// Skinning: up to four bones per vertex (empty for static meshes).
+    std::vector<glm::u8vec4> boneIndices;
+    std::vector<Vector4> boneWeights;
+    /// Blend shapes: per shape, a position offset per vertex.
+    struct BlendShape {
+        std::string name;
+        std::vector<Vector3> deltaPositions;
+    };
+    std::vector<BlendShape> blendShapes;
+
+    /// Bumped whenever the geometry changes, so GPU copies and colliders know to rebuild.
+    uint32_t version = 0;
+
+    [[nodiscard]] size_t VertexCount() const { return positions.size(); }
+    [[nodiscard]] size_t TriangleCount() const { return indices.size() / 3; }
+    [[nodiscard]] Bounds ComputeBounds() const;
+    /// Smooth normals from the triangles (area-weighted); replaces `normals`.
+    void RecalculateNormals();
+    /// Marks the geometry changed.
+    void Touch() { ++version; }
+    /// Empty when the data is consistent (indices in range, per-vertex arrays sized), else what is wrong.
+    [[nodiscard]] std::string Validate() const;
+};
+
+}  // namespace tw
