@@ -6,9 +6,6 @@
 namespace tw::math {
 namespace {
 
-// Element at row r, column c of a glm (column-major) matrix.
-float At(const glm::mat3& m, int r, int c) { return m[c][r]; }
-
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
@@ -32,19 +29,24 @@ Quaternion Euler(Vector3 d) {
 
 Vector3 EulerAngles(Quaternion q) {
     // M = Ry * Rx * Rz, so M(1,2) = -sin x, M(0,2)/M(2,2) gives y, M(1,0)/M(1,1) gives z.
-    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    float sx = Clamp(-At(m, 1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(At(m, 0, 2), At(m, 2, 2));
-        z = std::atan2(At(m, 1, 0), At(m, 1, 1));
+    // Worked in double, and the pitch from atan2 rather than asin: near straight up or
+    // down asin loses most of its precision and a float matrix cannot tell Y from Z.
+    glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q.w, q.x, q.y, q.z)));
+    auto at = [&m](int r, int c) { return m[c][r]; };
+    double cx = std::hypot(at(1, 0), at(1, 1));  // |cos x|
+    double x = std::atan2(-at(1, 2), cx);
+    double y, z;
+    if (cx > 1e-5) {
+        y = std::atan2(at(0, 2), at(2, 2));
+        z = std::atan2(at(1, 0), at(1, 1));
     } else {
         // Looking straight up or down: Y and Z turn about the same axis; put it all in Y.
         z = 0;
-        y = std::atan2(-At(m, 2, 0), At(m, 0, 0));
+        y = std::atan2(-at(2, 0), at(0, 0));
     }
-    return {WrapDegrees(x * kRad2Deg), WrapDegrees(y * kRad2Deg), WrapDegrees(z * kRad2Deg)};
+    const double toDegrees = 180.0 / 3.14159265358979323846;
+    return {WrapDegrees(static_cast<float>(x * toDegrees)), WrapDegrees(static_cast<float>(y * toDegrees)),
+            WrapDegrees(static_cast<float>(z * toDegrees))};
 }
 
 Quaternion LookRotation(Vector3 forward, Vector3 up) {

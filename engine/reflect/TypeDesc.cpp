@@ -36,6 +36,9 @@ std::string DemangledShortName(const char* mangled) {
 
 namespace {
 
+// A number a float can hold (converting a larger one is undefined behaviour).
+bool FitsFloat(double v) { return std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max(); }
+
 bool ReadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, const char* what,
                  ReadContext& ctx) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
@@ -47,7 +50,12 @@ bool ReadNumbers(const Json& j, float* out, size_t minCount, size_t maxCount, co
             ctx.Fault(std::string("expected ") + what + ", element " + std::to_string(i) + " is " + JsonKind(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        double v = j[i].get<double>();
+        if (!FitsFloat(v)) {
+            ctx.Fault(std::string("expected ") + what + ", element " + std::to_string(i) + " is out of range");
+            return false;
+        }
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
@@ -145,8 +153,8 @@ const TypeDesc* FloatDesc() {
                 return false;
             }
             double x = j.get<double>();
-            if (!std::isfinite(x)) {
-                ctx.Fault("expected a finite number");
+            if (!FitsFloat(x)) {
+                ctx.Fault("number out of range for a float");
                 return false;
             }
             v = static_cast<float>(x);

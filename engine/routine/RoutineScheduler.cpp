@@ -1,16 +1,34 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 
 namespace tw {
 namespace {
-// Deadlines are compared with a tolerance far below a frame, so that N frames of
-// exactly 1/N seconds count as one second despite rounding.
-constexpr double kTimeTolerance = 1e-7;
+// Frame times are floats, so N frames of d seconds add up to N * d only to within
+// about 1e-7 of the total. Deadlines are compared with a tolerance of a millionth of
+// the wait (at least a microsecond), far below a frame, so that 30 frames of 1/60 s
+// satisfy Wait(0.5) and 500 frames of 0.02 s satisfy Wait(10).
+double Tolerance(double seconds) { return 1e-6 * std::max(1.0, seconds); }
+
+void ReportException(ObjectId ownerId, const std::exception_ptr& error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        what = ex.what();
+    } catch (...) {
+    }
+    Object* owner = Object::Find(ownerId);
+    Log::Error("Exception in a routine of " + (owner ? owner->DebugName() : std::string("a destroyed object")) +
+                   ": " + what,
+               owner);
+}
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
@@ -38,17 +56,7 @@ bool RoutineScheduler::Resume(size_t i) {
     Entry& e = entries_[i];
     e.running = false;
     if (h.promise().error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        Object* owner = Object::Find(e.owner);
-        Log::Error("Exception in a routine of " + (owner ? owner->DebugName() : std::string("a destroyed object")) +
-                       ": " + what,
-                   owner);
+        ReportException(e.owner, h.promise().error);
         Kill(e);
         return false;
     }
@@ -74,8 +82,8 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
     if (w.frame >= frame_) return false;  // never in the frame it suspended
     switch (w.kind) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return gameTime_ + kTimeTolerance >= w.deadline;
-        case WaitKind::Realtime: return realTime_ + kTimeTolerance >= w.deadline;
+        case WaitKind::Seconds: return gameTime_ + Tolerance(w.amount) >= w.deadline;
+        case WaitKind::Realtime: return realTime_ + Tolerance(w.amount) >= w.deadline;
         case WaitKind::Until: return !w.condition || w.condition();
     }
     return true;
@@ -93,8 +101,24 @@ void RoutineScheduler::Tick() {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         if (entries_[i].stopped || !entries_[i].handle) continue;
-        if (!IsDue(entries_[i])) continue;
-        Resume(i);
+        // A WaitUntil condition is the routine's own code: it may stop routines (its
+        // own included) or throw, so it runs under the same guard as a resume.
+        entries_[i].running = true;
+        bool due = false;
+        std::exception_ptr error;
+        try {
+            due = IsDue(entries_[i]);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        Entry& e = entries_[i];
+        e.running = false;
+        if (error) ReportException(e.owner, error);
+        if (error || e.stopped) {
+            Kill(e);
+        } else if (due) {
+            Resume(i);
+        }
     }
     --tickDepth_;
     if (tickDepth_ == 0 && needsCompact_) Compact();

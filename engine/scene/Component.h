@@ -71,7 +71,8 @@ private:
     bool started_ = false;
     bool live_ = false;        // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    int liveIndex_ = -1;       // slot in the engine's live list
+    int liveIndex_ = -1;       // slot in the engine's live list (or the one it left)
+    unsigned liveEpoch_ = 0;   // the live list's compaction count when it left its slot
 };
 
 }  // namespace tw

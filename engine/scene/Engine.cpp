@@ -11,6 +11,11 @@ namespace tw {
 namespace {
 Engine* gCurrent = nullptr;
 
+// Frame times are floats, so N frames of d seconds add up to N * d only to within
+// about 1e-7 of the total; a delay is over once it has passed to within a millionth
+// of itself (at least a microsecond), far below a frame. Routine waits use the same rule.
+double DeadlineTolerance(double delay) { return 1e-6 * std::max(1.0, delay); }
+
 template <class F>
 inline void Guard(Component* c, const char* hook, F&& f) {
     try {
@@ -86,8 +91,15 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 void Engine::ComponentBecameLive(Component* c) {
-    c->liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(c);
+    // Switched off and on again since the list was last compacted: back into its own
+    // slot, so it keeps its place in the order and no pass reaches it twice.
+    const int slot = c->liveIndex_;
+    if (slot >= 0 && c->liveEpoch_ == liveEpoch_ && slot < static_cast<int>(live_.size()) && !live_[slot]) {
+        live_[slot] = c;
+    } else {
+        c->liveIndex_ = static_cast<int>(live_.size());
+        live_.push_back(c);
+    }
     if (!c->started_) toStart_.push_back(c);
 }
 
@@ -95,8 +107,10 @@ void Engine::ComponentLeftLive(Component* c) {
     if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
         live_[c->liveIndex_] = nullptr;
         liveHasGaps_ = true;
+        c->liveEpoch_ = liveEpoch_;  // the slot stays free for it until the next compaction
+    } else {
+        c->liveIndex_ = -1;
     }
-    c->liveIndex_ = -1;
     auto it = std::find(toStart_.begin(), toStart_.end(), c);
     if (it != toStart_.end()) *it = nullptr;
 }
@@ -115,6 +129,7 @@ void Engine::RunPendingStarts() {
 void Engine::CompactLive() {
     if (!liveHasGaps_) return;
     liveHasGaps_ = false;
+    ++liveEpoch_;
     size_t w = 0;
     for (size_t r = 0; r < live_.size(); ++r) {
         Component* c = live_[r];
@@ -138,6 +153,10 @@ void Engine::Step(double realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
     RunPendingStarts();
 
+    // Each pass below covers the components live when it begins; one that turns live
+    // during a pass waits for the next pass (one switched off and on again keeps its
+    // slot), so no component gets a hook twice in a pass.
+
     // Fixed steps of scaled time.
     t.fixedAccumulator += t.deltaTime;
     const double fixed = t.fixedDeltaTime;
@@ -145,7 +164,7 @@ void Engine::Step(double realDelta) {
         t.fixedAccumulator -= fixed;
         t.fixedTime += fixed;
         t.inFixedStep = true;
-        for (size_t i = 0; i < live_.size(); ++i) {
+        for (size_t i = 0, n = live_.size(); i < n; ++i) {
             Component* c = live_[i];
             if (c && c->started_) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
@@ -154,18 +173,18 @@ void Engine::Step(double realDelta) {
         RunPendingStarts();
     }
 
-    for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_) Guard(c, "Update", [c] { c->Update(); });
     }
     routines_.Tick();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(t.deltaTime);
-    for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
-    for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_) Guard(c, "OnGUI", [c] { c->OnGUI(); });
     }
@@ -184,7 +203,8 @@ void Engine::Frames(int count, double dt) {
 
 void Engine::Destroy(Object* object, double delay) {
     if (!object) return;
-    destroyQueue_.push_back({object->GetId(), time_.time + std::max(0.0, delay)});
+    delay = std::max(0.0, delay);
+    destroyQueue_.push_back({object->GetId(), time_.time + delay, delay});
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -214,7 +234,9 @@ void Engine::EndOfFrame() {
         // Take the due entries out first: destruction may queue more.
         std::vector<PendingDestroy> due;
         auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                           [&](const PendingDestroy& p) { return p.due > time_.time + 1e-7; });
+                                           [&](const PendingDestroy& p) {
+                                               return p.due > time_.time + DeadlineTolerance(p.delay);
+                                           });
         due.assign(split, destroyQueue_.end());
         destroyQueue_.erase(split, destroyQueue_.end());
         for (const PendingDestroy& p : due)
@@ -281,7 +303,7 @@ void Engine::NotifyDestroyed(SceneObject& object) {
 }
 
 void Engine::BroadcastApplicationPause(bool paused) {
-    for (size_t i = 0; i < live_.size(); ++i) {
+    for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }

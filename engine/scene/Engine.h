@@ -139,11 +139,13 @@ private:
     std::vector<Component*> live_;       // enabled components on active objects, in enable order
     std::vector<Component*> toStart_;
     bool liveHasGaps_ = false;
+    unsigned liveEpoch_ = 0;             // counts compactions of live_
     TimeState time_;
     RoutineScheduler routines_;
     struct PendingDestroy {
         ObjectId id;
-        double due;
+        double due;    // game time at which it goes
+        double delay;  // as asked, for the comparison's tolerance
     };
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;

@@ -66,7 +66,13 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 void Scene::Activate() {
     if (live_) return;
     live_ = true;
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+    // An Awake may move its own object out of the list (DontDestroyOnLoad, SetParent):
+    // then the next object has moved into its place and must not be skipped.
+    for (size_t i = 0; i < roots_.size();) {
+        SceneObject* o = roots_[i].get();
+        o->RefreshActive();
+        if (i < roots_.size() && roots_[i].get() == o) ++i;
+    }
 }
 
 void Scene::DestroyAll() {

@@ -80,7 +80,18 @@ void SceneObject::Activate() {
             if (!activeInHierarchy_) return;
         }
     }
-    for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive();
+    RefreshChildren();
+}
+
+void SceneObject::RefreshChildren() {
+    // A child's callbacks may move it elsewhere (SetParent): then the next child has
+    // taken its place and must not be skipped. RefreshActive is idempotent, so a
+    // child seen twice is harmless.
+    for (size_t i = 0; i < children_.size();) {
+        SceneObject* child = children_[i].get();
+        child->RefreshActive();
+        if (i < children_.size() && children_[i].get() == child) ++i;
+    }
 }
 
 void SceneObject::Deactivate() {
@@ -95,7 +106,7 @@ void SceneObject::Deactivate() {
             Engine::SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+    RefreshChildren();
 }
 
 void SceneObject::TearDown() {

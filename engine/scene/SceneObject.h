@@ -121,6 +121,7 @@ private:
 
     // Brings activeInHierarchy up to date after a change above or here, with callbacks.
     void RefreshActive();
+    void RefreshChildren();
     void Activate();
     void Deactivate();
     void SetScene(Scene* scene);
