@@ -20,11 +20,13 @@ Quaternion AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Euler(Vector3 d) {
-    // Applied to a vector: Z first, then X, then Y.
-    Quaternion qx = glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0));
-    Quaternion qy = glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0));
-    Quaternion qz = glm::angleAxis(d.z * kDeg2Rad, Vector3(0, 0, 1));
-    return qy * qx * qz;
+    // Applied to a vector: Z first, then X, then Y. Axes with no turn are skipped
+    // (turns about one axis are the common case in the frame loop).
+    Quaternion q(1, 0, 0, 0);
+    if (d.y != 0) q = glm::angleAxis(d.y * kDeg2Rad, Vector3(0, 1, 0));
+    if (d.x != 0) q = q * glm::angleAxis(d.x * kDeg2Rad, Vector3(1, 0, 0));
+    if (d.z != 0) q = q * glm::angleAxis(d.z * kDeg2Rad, Vector3(0, 0, 1));
+    return q;
 }
 
 Vector3 EulerAngles(Quaternion q) {

@@ -50,16 +50,20 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions of the per-frame hooks (Update, FixedUpdate, LateUpdate,
+    // OnGUI) note that they are not overridden, so the engine stops calling them
+    // for this component: an idle component costs nothing per frame. An override
+    // need not (and should not) call them.
+    virtual void Update() { frameHooks_ &= ~kHookUpdate; }
+    virtual void FixedUpdate() { frameHooks_ &= ~kHookFixedUpdate; }
+    virtual void LateUpdate() { frameHooks_ &= ~kHookLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnAnimatorMove() {}
-    virtual void OnGUI() {}
+    virtual void OnGUI() { frameHooks_ &= ~kHookOnGUI; }
 
 private:
     friend class SceneObject;
@@ -69,6 +73,8 @@ private:
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
+    static constexpr unsigned char kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
+    unsigned char frameHooks_ = kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI;
     bool live_ = false;        // OnEnable ran and OnDisable has not
     bool destroying_ = false;
     int liveIndex_ = -1;       // slot in the engine's live list (or the one it left)

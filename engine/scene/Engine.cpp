@@ -166,7 +166,7 @@ void Engine::Step(double realDelta) {
         t.inFixedStep = true;
         for (size_t i = 0, n = live_.size(); i < n; ++i) {
             Component* c = live_[i];
-            if (c && c->started_) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (c && c->started_ && (c->frameHooks_ & Component::kHookFixedUpdate)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
@@ -175,18 +175,18 @@ void Engine::Step(double realDelta) {
 
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) Guard(c, "Update", [c] { c->Update(); });
+        if (c && c->started_ && (c->frameHooks_ & Component::kHookUpdate)) Guard(c, "Update", [c] { c->Update(); });
     }
     routines_.Tick();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(t.deltaTime);
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->started_ && (c->frameHooks_ & Component::kHookLateUpdate)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) Guard(c, "OnGUI", [c] { c->OnGUI(); });
+        if (c && c->started_ && (c->frameHooks_ & Component::kHookOnGUI)) Guard(c, "OnGUI", [c] { c->OnGUI(); });
     }
     EndOfFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();

@@ -21,8 +21,11 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    // Walk up the chain: world = root.local * ... * parent.local * local.
+    Quaternion q = localRotation_;
+    for (const SceneObject* o = GetSceneObject().GetParent(); o; o = o->GetParent())
+        q = o->GetTransform().localRotation_ * q;
+    return q;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -45,7 +48,8 @@ void Transform::SetPosition(Vector3 p) {
 
 void Transform::SetRotation(Quaternion q) {
     const Transform* par = parent();
-    localRotation_ = par ? glm::normalize(glm::inverse(par->rotation()) * q) : q;
+    // Rotations are unit quaternions, so the conjugate is the inverse.
+    localRotation_ = par ? glm::normalize(glm::conjugate(par->rotation()) * q) : q;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -55,7 +59,14 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::Rotate(Vector3 e, bool worldSpace) {
     if (worldSpace) {
-        SetRotation(glm::normalize(math::Euler(e) * rotation()));
+        // local' = parent^-1 * turn * parent * local, with the parent's rotation read once.
+        const Transform* par = parent();
+        Quaternion turn = math::Euler(e);
+        if (par) {
+            Quaternion pr = par->rotation();
+            turn = glm::conjugate(pr) * turn * pr;
+        }
+        localRotation_ = glm::normalize(turn * localRotation_);
     } else {
         localRotation_ = glm::normalize(localRotation_ * math::Euler(e));
     }
