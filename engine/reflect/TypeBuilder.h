@@ -43,7 +43,8 @@ OpInfo MakeOp1(std::string name, std::function<void(void*, const typename ArgTra
     op.name = std::move(name);
     op.param = TypeOf<Stored>();
     op.parseArg = [](const Json& j, ReadContext& ctx) -> std::shared_ptr<void> {
-        auto v = std::make_shared<Stored>();
+        // (Not make_shared: GCC 12 misreads its control block for small types at -O2.)
+        std::shared_ptr<Stored> v(new Stored());
         if (!TypeOf<Stored>()->Read(v.get(), j, ctx)) return nullptr;
         return v;
     };

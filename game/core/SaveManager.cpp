@@ -41,7 +41,11 @@ bool SaveManager::HaveCash(int cost) {
 
 void SaveManager::Init() { UpdateCashText(); }
 
-std::string SaveManager::CashText(int amount) { return "$" + std::to_string(amount); }
+std::string SaveManager::CashText(int amount) {
+    std::string text = "$";
+    text += std::to_string(amount);
+    return text;
+}
 
 void SaveManager::UpdateCashText() {
     for (const Ref<Text>& t : Cashtxt)
