@@ -57,6 +57,7 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 void Engine::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) { Guard(c, hook, fn); }
 
 void Engine::SetActiveScene(std::unique_ptr<Scene> scene) {
+    if (!scene) scene = std::make_unique<Scene>("Untitled");
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>("(switching)");
     active_->Activate();
@@ -74,10 +75,12 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
     if (object.GetScene() == persistent_.get()) return;
     std::unique_ptr<SceneObject> self = object.DetachFromParent();
     if (!self) return;
-    // Moving does not change whether the object is active, so no callbacks run.
+    // Moving from a started scene changes nothing, so no callbacks run; an object
+    // of a scene not yet started becomes active here, as the persistent scene is.
     SceneObject* raw = self.get();
     raw->SetScene(persistent_.get());
     persistent_->roots_.push_back(std::move(self));
+    raw->RefreshActive();
 }
 
 SceneObject* Engine::Find(std::string_view path) const {
