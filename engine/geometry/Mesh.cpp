@@ -15,6 +15,14 @@ Bounds Mesh::ComputeBounds() const {
     return b;
 }
 
+const Bounds& Mesh::CachedBounds() const {
+    if (cachedBoundsVersion_ != version) {
+        cachedBounds_ = ComputeBounds();
+        cachedBoundsVersion_ = version;
+    }
+    return cachedBounds_;
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), Vector3(0));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -41,6 +49,26 @@ std::string Mesh::Validate() const {
     for (const BlendShape& s : blendShapes)
         if (s.deltaPositions.size() != positions.size()) return "blend shape \"" + s.name + "\" does not match the vertex count";
     return {};
+}
+
+}  // namespace tw
+
+#include "engine/geometry/MeshGenerators.h"
+
+namespace tw {
+
+std::string Mesh::Build() {
+    const bool one = shape.shape != MeshShape::None;
+    if (one && !parts.empty()) return "a mesh names either one \"shape\" or \"parts\", not both";
+    if (!one && parts.empty()) return "a mesh needs a \"shape\" or \"parts\"";
+    std::string fault = one ? MeshGenerators::Compose(*this, {shape}) : MeshGenerators::Compose(*this, parts);
+    if (fault.rfind("parts[0]: ", 0) == 0 && one) fault = fault.substr(10);
+    return fault;
+}
+
+TW_REGISTER_ASSET(Mesh, tw::Asset) {
+    RegisterMeshPartFields(t, &Mesh::shape);
+    t.Field("parts", &Mesh::parts);
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/geometry/MeshPart.h"
 #include "engine/reflect/Asset.h"
 
 namespace tw {
@@ -22,6 +23,11 @@ struct Bounds {
 /// indices (three per triangle, clockwise seen from the front as the engine is
 /// left-handed). Skinning data (bone weights, blend shapes) is added by the
 /// animation module through the optional fields below.
+///
+/// In content a mesh is made by the generators from parameters, as one shape
+/// ({ "type": "Mesh", "shape": "RoundedBox", "size": [1, 0.5, 1], "color": [...] })
+/// or composed of parts ({ "type": "Mesh", "parts": [ { "shape": "Box", ... }, ... ] });
+/// see MeshPart for the shapes and their sizes.
 class Mesh : public Asset {
 public:
     std::vector<Vector3> positions;
@@ -40,18 +46,32 @@ public:
     };
     std::vector<BlendShape> blendShapes;
 
+private:
+    mutable Bounds cachedBounds_;
+    mutable uint32_t cachedBoundsVersion_ = ~0u;
+
+public:
+
+    /// Content parameters: one shape, or the parts of a composed prop (not both).
+    MeshPart shape;
+    std::vector<MeshPart> parts;
+
     /// Bumped whenever the geometry changes, so GPU copies and colliders know to rebuild.
     uint32_t version = 0;
 
     [[nodiscard]] size_t VertexCount() const { return positions.size(); }
     [[nodiscard]] size_t TriangleCount() const { return indices.size() / 3; }
     [[nodiscard]] Bounds ComputeBounds() const;
+    /// ComputeBounds, kept until `version` moves on (call Touch after editing the arrays).
+    [[nodiscard]] const Bounds& CachedBounds() const;
     /// Smooth normals from the triangles (area-weighted); replaces `normals`.
     void RecalculateNormals();
     /// Marks the geometry changed.
     void Touch() { ++version; }
     /// Empty when the data is consistent (indices in range, per-vertex arrays sized), else what is wrong.
     [[nodiscard]] std::string Validate() const;
+    /// Generates the geometry from `shape` or `parts` (content loading).
+    std::string Build() override;
 };
 
 }  // namespace tw

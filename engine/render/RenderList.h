@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+namespace tw {
+
+class Camera;
+class Engine;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class SpriteRenderer;
+
+/// One draw of a frame: what a renderer submits. The pointers are valid for the
+/// frame the list was built in only.
+struct RenderItem {
+    enum class Kind { Mesh, Sprite, Particles };
+    Kind kind = Kind::Mesh;
+    const Mesh* mesh = nullptr;              ///< Kind::Mesh
+    const Material* material = nullptr;      ///< Kind::Mesh; null: the default lit white
+    const MeshRenderer* renderer = nullptr;  ///< Kind::Mesh
+    const SpriteRenderer* sprite = nullptr;  ///< Kind::Sprite
+    const ParticleSystem* particles = nullptr;  ///< Kind::Particles
+    glm::mat4 model{1};      ///< local to world
+    Vector3 center{0, 0, 0};  ///< world bounding sphere
+    float radius = 0;
+    float depth = 0;          ///< metres along the camera's view direction
+    bool castShadows = false;
+    bool twoSidedShadows = false;
+    bool receiveShadows = true;
+    uint32_t order = 0;       ///< collection order, the last sort key
+};
+
+/// What a camera sees this frame, in drawing order: opaque meshes grouped by
+/// material then mesh (fewest state changes), then blended sprites and
+/// particles farthest first. Renderers outside the view frustum are left out
+/// (and counted). Shadow casters are listed apart, as a shadow can fall into
+/// view from outside it. Build reuses the lists' storage, so a steady scene
+/// allocates nothing per frame.
+class RenderList {
+public:
+    /// Collects the enabled renderers on active objects of the engine's active
+    /// and persistent scenes as `camera` sees them (aspect from Screen).
+    void Build(const Camera& camera, Engine& engine);
+    void Clear();
+
+    [[nodiscard]] const std::vector<RenderItem>& Items() const { return items_; }
+    [[nodiscard]] const std::vector<RenderItem>& ShadowCasters() const { return casters_; }
+    /// Renderers skipped this frame because they were outside the view.
+    [[nodiscard]] int culledCount() const { return culled_; }
+
+    /// True when a world sphere touches the frustum of the view-projection `viewProj`.
+    [[nodiscard]] static bool SphereInFrustum(const glm::mat4& viewProj, Vector3 center, float radius);
+
+private:
+    std::vector<RenderItem> items_;
+    std::vector<RenderItem> casters_;
+    int culled_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "engine/geometry/MeshGenerators.h"
+#include "engine/reflect/ReadContext.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/AssetDatabase.h"
+
+namespace tw {
+namespace {
+
+class AssetContext : public ReadContext {
+public:
+    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) override {
+        return AssetDatabase::Load(path, error);
+    }
+};
+
+// A main camera at the origin looking along +Z, and helpers to place things.
+class RenderListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        MeshGenerators::Box(*cube, {1, 1, 1});
+        SceneObject* camObject = engine.ActiveScene().CreateObject("MainCamera");
+        camObject->SetTag("MainCamera");
+        camera = camObject->AddComponent<Camera>();
+        render.SetRenderer(std::make_unique<NullRenderer>());
+        engine.AddSystem(&render);
+    }
+    void TearDown() override { AssetDatabase::Clear(); }
+
+    MeshRenderer* AddCube(const char* name, Vector3 at, std::shared_ptr<Material> m = nullptr) {
+        SceneObject* o = engine.ActiveScene().CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->AddComponent<MeshFilter>()->mesh = cube;
+        MeshRenderer* r = o->AddComponent<MeshRenderer>();
+        if (m) r->SetMaterial(std::move(m));
+        return r;
+    }
+    const RenderList& Frame() {
+        engine.Step(1.0 / 60);
+        return static_cast<NullRenderer&>(render.GetRenderer()).lastList();
+    }
+
+    Engine engine;
+    RenderSystem render;
+    Camera* camera = nullptr;
+    std::shared_ptr<Mesh> cube = std::make_shared<Mesh>();
+};
+
+TEST_F(RenderListTest, OnlyRenderersInsideTheMainCameraViewAreDrawn) {
+    AddCube("Ahead", {0, 0, 5});
+    AddCube("Behind", {0, 0, -5});
+    AddCube("FarLeft", {-40, 0, 5});
+    AddCube("BeyondFarPlane", {0, 0, 2000});
+    MeshRenderer* edge = AddCube("StraddlingTheEdge", {5.6f, 0, 5});  // centre just outside, box inside
+    MeshRenderer* off = AddCube("Disabled", {0, 0, 6});
+    off->SetEnabled(false);
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Items().size(), 2u);
+    EXPECT_EQ(list.Items()[0].renderer->GetSceneObject().GetName(), "Ahead");
+    EXPECT_EQ(list.Items()[1].renderer, edge);
+    EXPECT_EQ(list.culledCount(), 3);
+
+    // Turning the camera round brings the one behind into view.
+    camera->GetTransform().SetEulerAngles({0, 180, 0});
+    const RenderList& turned = Frame();
+    ASSERT_EQ(turned.Items().size(), 1u);
+    EXPECT_EQ(turned.Items()[0].renderer->GetSceneObject().GetName(), "Behind");
+}
+
+TEST_F(RenderListTest, ShadowModesDecideWhatIsDrawnAndWhatThrowsAShadow) {
+    struct Case {
+        ShadowCastingMode mode;
+        bool drawn;
+        bool casts;
+    };
+    const Case cases[] = {{ShadowCastingMode::Off, true, false},
+                          {ShadowCastingMode::On, true, true},
+                          {ShadowCastingMode::TwoSided, true, true},
+                          {ShadowCastingMode::ShadowsOnly, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        MeshRenderer* r = AddCube("Cube", {0, 0, 5});
+        r->shadowCastingMode = c.mode;
+        const RenderList& list = Frame();
+        EXPECT_EQ(list.Items().size(), c.drawn ? 1u : 0u);
+        EXPECT_EQ(list.ShadowCasters().size(), c.casts ? 1u : 0u);
+        if (c.casts) {
+            EXPECT_EQ(list.ShadowCasters()[0].twoSidedShadows, c.mode == ShadowCastingMode::TwoSided);
+        }
+        engine.DestroyImmediate(&r->GetSceneObject());
+    }
+}
+
+TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) {
+    auto a = Material::Create("standard");
+    auto b = Material::Create("standard");
+    AddCube("A1", {-1, 0, 5}, a);
+    AddCube("B1", {0, 0, 5}, b);
+    AddCube("A2", {1, 0, 5}, a);
+    auto sprite = Sprite::Create(Texture::Create(8, 8, Color::White()));
+    for (float z : {3.f, 9.f}) {
+        SceneObject* o = engine.ActiveScene().CreateObject("Sprite");
+        o->GetTransform().SetPosition({0, 0, z});
+        o->AddComponent<SpriteRenderer>()->sprite = sprite;
+    }
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Items().size(), 5u);
+    const auto& it = list.Items();
+    // The two draws with `a` are neighbours, in scene order.
+    const size_t firstA = it[0].material == a.get() ? 0 : 1;
+    EXPECT_EQ(it[firstA + 1].material, a.get());
+    EXPECT_EQ(it[firstA].renderer->GetSceneObject().GetName(), "A1");
+    EXPECT_EQ(it[firstA + 1].renderer->GetSceneObject().GetName(), "A2");
+    EXPECT_EQ(it[3].kind, RenderItem::Kind::Sprite);
+    EXPECT_GT(it[3].depth, it[4].depth);
+}
+
+TEST_F(RenderListTest, RenderersNamingOneMaterialAssetShareItsTextureSwaps) {
+    AssetDatabase::Add("materials/paint", Material::Create("standard"));
+    AssetContext ctx;
+    ctx.file = "test";
+    MeshRenderer* r1 = AddCube("One", {-1, 0, 5});
+    MeshRenderer* r2 = AddCube("Two", {1, 0, 5});
+    for (MeshRenderer* r : {r1, r2})
+        ReadObjectFields(*TypeRegistry::Find(typeid(MeshRenderer)), *r,
+                         Json::parse(R"({ "materials": ["asset:materials/paint"], "receiveShadows": false })"), ctx);
+    ASSERT_FALSE(ctx.HasFaults()) << ctx.Faults().front().reason;
+
+    auto stripes = Texture::Create(4, 4, Color::Red());
+    r1->material()->mainTexture = stripes;
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Items().size(), 2u);
+    for (const RenderItem& item : list.Items()) {
+        EXPECT_EQ(item.material->mainTexture, stripes);
+        EXPECT_FALSE(item.receiveShadows);
+    }
+}
+
+TEST(RenderListFrustum, SpheresTouchingThePlanesCount) {
+    Screen::Reset();
+    Engine engine;
+    SceneObject* o = engine.ActiveScene().CreateObject("Cam");
+    Camera* cam = o->AddComponent<Camera>();
+    const glm::mat4 vp = cam->ProjectionMatrix() * cam->ViewMatrix();
+    EXPECT_TRUE(RenderList::SphereInFrustum(vp, {0, 0, 10}, 0.1f));
+    EXPECT_TRUE(RenderList::SphereInFrustum(vp, {0, 0, 0}, 0.5f));    // around the eye, reaching the near plane
+    EXPECT_FALSE(RenderList::SphereInFrustum(vp, {0, 0, -2}, 0.5f));  // behind
+    EXPECT_FALSE(RenderList::SphereInFrustum(vp, {0, 30, 10}, 1));    // above the top plane
+    EXPECT_TRUE(RenderList::SphereInFrustum(vp, {0, 30, 10}, 30));
+}
+
+TEST_F(RenderListTest, ParticleBurstFliesFallsAndEnds) {
+    SceneObject* o = engine.ActiveScene().CreateObject("Sparkles");
+    o->GetTransform().SetPosition({0, 1, 5});
+    ParticleSystem* ps = o->AddComponent<ParticleSystem>();
+    ps->burstCount = 20;
+    ps->maxParticles = 30;
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->Play();
+    ps->Play();  // a second burst is capped by maxParticles
+    EXPECT_EQ(ps->particleCount(), 30);
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0].kind, RenderItem::Kind::Particles);
+    float highest = 0;
+    for (const auto& p : ps->particles()) highest = std::max(highest, p.position.y);
+    EXPECT_GT(highest, 1.01f);  // thrown upwards
+    engine.RunFor(ps->startLifetime * 1.3);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_TRUE(Frame().Items().empty());
+}
+
+TEST_F(RenderListTest, OverlaysHandedInDuringAFrameReachTheRenderer) {
+    DrawList2D ui;
+    ui.commands.resize(3);
+    RenderSystem::SubmitOverlay(ui);
+    Frame();
+    auto& null = static_cast<NullRenderer&>(render.GetRenderer());
+    EXPECT_EQ(null.lastOverlayCommands(), 3u);
+    Frame();
+    EXPECT_EQ(null.lastOverlayCommands(), 0u);
+}
+
+}  // namespace
+}  // namespace tw
