@@ -59,9 +59,9 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    /// A data member read and written directly.
-    template <class F>
-    TypeBuilder& Field(const char* name, F T::*member) {
+    /// A data member read and written directly (of T or of one of its bases).
+    template <class F, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
+    TypeBuilder& Field(const char* name, F B::*member) {
         FieldInfo f;
         f.name = name;
         f.type = TypeOf<F>();
@@ -95,9 +95,9 @@ public:
         return *this;
     }
 
-    /// An operation without an argument.
-    template <class R>
-    TypeBuilder& Op(const char* name, R (T::*fn)()) {
+    /// An operation without an argument (of T or of one of its bases).
+    template <class R, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
+    TypeBuilder& Op(const char* name, R (B::*fn)()) {
         OpInfo op;
         op.name = name;
         op.owner = &info_;
@@ -106,9 +106,9 @@ public:
         return *this;
     }
 
-    /// An operation with one argument of type A.
-    template <class R, class A>
-    TypeBuilder& Op1(const char* name, R (T::*fn)(A)) {
+    /// An operation with one argument of type A (of T or of one of its bases).
+    template <class R, class A, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
+    TypeBuilder& Op1(const char* name, R (B::*fn)(A)) {
         using Stored = typename detail::ArgTraits<A>::Stored;
         OpInfo op = detail::MakeOp1<A>(name, [fn](void* self, const Stored& arg) {
             (static_cast<T*>(self)->*fn)(detail::ArgTraits<A>::Pass(arg));
