@@ -88,6 +88,8 @@ bool Input::GetButtonUp(std::string_view name) {
     return b && b->up;
 }
 
+const std::string& Input::inputString() { return InputState::Get().FrameText(); }
+
 // Write side -----------------------------------------------------------------
 
 void InputFeed::KeyDown(std::string_view name) {
@@ -121,6 +123,8 @@ void InputFeed::SetButton(std::string_view name, bool down) {
     InputState& s = InputState::Get();
     s.Push({InputState::Kind::Button, down, s.ButtonIndex(name), 0, {}});
 }
+
+void InputFeed::TextInput(std::string utf8) { InputState::Get().PushText(utf8); }
 
 void InputFeed::Reset() { InputState::Get().Reset(); }
 

@@ -65,6 +65,10 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+
+    /// The text typed since the last frame (UTF-8, in the order typed; empty
+    /// when nothing was). Editing keys (Backspace, Return) are keys, not text.
+    static const std::string& inputString();
 };
 
 /// Write side: devices, on-screen controls and the automation driver.
@@ -92,6 +96,9 @@ public:
     static void SetAxis(std::string_view name, float value);
     /// Holds or releases a virtual button.
     static void SetButton(std::string_view name, bool down);
+    /// Text typed on the keyboard (SDL text input events) or by the automation
+    /// driver, UTF-8; it shows in Input::inputString() next frame.
+    static void TextInput(std::string utf8);
     /// Forgets all state (tests, scene tools).
     static void Reset();
     /// True if `name` is a key name the engine knows.

@@ -4,6 +4,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/IBeginDragHandler.h"
+#include "engine/ui/IDragHandler.h"
+#include "engine/ui/IDropHandler.h"
+#include "engine/ui/IEndDragHandler.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerEnterHandler.h"
@@ -64,6 +68,8 @@ void EventSystem::BeginFrame() {
     if (Input::GetMouseButtonDown(0)) {
         UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
         Press(mouse_, mouse_.data.pointerCurrentRaycast.Get());
+    } else {
+        Drag(mouse_);
     }
     if (Input::GetMouseButtonUp(0)) Release(mouse_, mouse_.data.pointerCurrentRaycast.Get(), true);
     UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
@@ -84,6 +90,7 @@ void EventSystem::BeginFrame() {
         Pointer& p = *it;
         p.seen = true;
         Move(p, t.position);
+        if (t.phase != TouchPhase::Began) Drag(p);
         SceneObject* hit = p.data.pointerCurrentRaycast.Get();
         switch (t.phase) {
             case TouchPhase::Began:
@@ -146,6 +153,33 @@ void EventSystem::Press(Pointer& p, SceneObject* hit) {
                                      [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
     if (!target && hit) target = FindHandler<IPointerClickHandler>(hit);
     p.data.pointerPress = Ref<SceneObject>(target);
+    p.data.eligibleForClick = true;
+    p.data.dragging = false;
+    p.data.pointerDrag = Ref<SceneObject>(hit ? FindHandler<IDragHandler>(hit) : nullptr);
+}
+
+void EventSystem::Drag(Pointer& p) {
+    if (!p.data.pressed || !p.data.pointerDrag.Get()) return;
+    if (!p.data.dragging) {
+        const Vector2 moved = p.data.position - p.data.pressPosition;
+        if (glm::dot(moved, moved) < dragThreshold * dragThreshold) return;
+        p.data.dragging = true;
+        p.data.eligibleForClick = false;
+        Execute<IBeginDragHandler>(p.data.pointerDrag.Get(), true, "OnBeginDrag",
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+        // A press taken by something other than the dragged object (a button
+        // inside a scroll list) is over: it hears its release now.
+        const Ref<SceneObject> pressRef = p.data.pointerPress;
+        if (SceneObject* press = pressRef.Get(); press && press != p.data.pointerDrag.Get()) {
+            Execute<IPointerUpHandler>(press, false, "OnPointerUp",
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+            p.data.pointerPress.Reset();
+        }
+    } else if (p.data.delta == Vector2{0, 0}) {
+        return;
+    }
+    if (SceneObject* drag = p.data.pointerDrag.Get())
+        Execute<IDragHandler>(drag, true, "OnDrag", [&](IDragHandler& h) { h.OnDrag(p.data); });
 }
 
 void EventSystem::Release(Pointer& p, SceneObject* hit, bool mayClick) {
@@ -154,10 +188,24 @@ void EventSystem::Release(Pointer& p, SceneObject* hit, bool mayClick) {
     if (SceneObject* press = pressRef.Get())
         Execute<IPointerUpHandler>(press, false, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
     SceneObject* press = pressRef.Get();
-    if (mayClick && press && hit && FindHandler<IPointerClickHandler>(hit) == press)
+    if (mayClick && p.data.eligibleForClick && press && hit && FindHandler<IPointerClickHandler>(hit) == press)
         Execute<IPointerClickHandler>(press, true, "OnPointerClick",
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(p.data); });
     p.data.pointerPress.Reset();
+    p.data.eligibleForClick = false;
+
+    // A drag ends with the drop on what lies under the pointer, then the
+    // dragged object's end-drag (which the drop may have switched off).
+    if (p.data.dragging) {
+        SceneObject* under = p.data.pointerCurrentRaycast.Get();
+        if (mayClick && under)
+            if (SceneObject* zone = FindHandler<IDropHandler>(under))
+                Execute<IDropHandler>(zone, true, "OnDrop", [&](IDropHandler& h) { h.OnDrop(p.data); });
+        if (SceneObject* drag = p.data.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, false, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(p.data); });
+    }
+    p.data.dragging = false;
+    p.data.pointerDrag.Reset();
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {

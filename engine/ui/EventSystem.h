@@ -30,9 +30,16 @@ class SceneObject;
 /// up and exit, which only end what it had begun. Exceptions escaping a
 /// handler are logged with the object's path, as for any component hook.
 ///
-/// The design leaves room for dragging: the press target and positions are
-/// kept per pointer in PointerEventData, where drag and drop handlers can
-/// take them from.
+/// - begin drag / drag: the press also picks the nearest object with an
+///   enabled IDragHandler; once the pointer has moved dragThreshold pixels
+///   from the press, that object hears begin-drag (and from then on the press
+///   cannot click; a different press target hears its up at once), then drag
+///   in every frame the pointer moves;
+/// - drop / end drag: at the release of a drag, first the drop handler
+///   nearest the object under the pointer (a dragged piece whose CanvasGroup
+///   lets pointers through is not under the pointer; the zone below it is),
+///   then the dragged object's end-drag. A component disabled by then (by the
+///   drop, say) hears nothing more. A cancelled touch ends its drag without a drop.
 class EventSystem final : public EngineSystem {
 public:
     EventSystem();
@@ -42,6 +49,9 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     void BeginFrame() override;
+
+    /// How far (pixels) a press must move before it drags.
+    float dragThreshold = 10;
 
     /// True when the mouse (-1) or the finger with this id is over a UI graphic
     /// that takes pointer hits, now. A finger that is not down is over nothing.
@@ -60,6 +70,7 @@ private:
     void Move(Pointer& p, Vector2 position);
     void UpdateHover(Pointer& p, SceneObject* hit);
     void Press(Pointer& p, SceneObject* hit);
+    void Drag(Pointer& p);
     void Release(Pointer& p, SceneObject* hit, bool mayClick);
 
     Pointer mouse_;

@@ -25,8 +25,15 @@ struct PointerEventData {
     Ref<SceneObject> pointerPress;
     /// The innermost object the pointer is over and has entered.
     Ref<SceneObject> pointerEnter;
+    /// The object whose drag handlers this press drives (the nearest enabled
+    /// IDragHandler from the press upwards); unset when nothing can be dragged.
+    Ref<SceneObject> pointerDrag;
     /// True while the button or finger is down.
     bool pressed = false;
+    /// True once the press has moved far enough to drag pointerDrag, until the release.
+    bool dragging = false;
+    /// Whether the release may still click (a press that turned into a drag does not).
+    bool eligibleForClick = false;
 };
 
 }  // namespace tw

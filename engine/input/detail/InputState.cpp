@@ -50,6 +50,8 @@ void InputState::Reset() {
     mousePosition_ = mouseFrameStart_ = mouseDelta_ = Vector2{0, 0};
     mousePlaced_ = false;
     touches_.clear();
+    pendingText_.clear();
+    frameText_.clear();
     buttons_.clear();
     axes_.clear();
     AddDefaultBindings();
@@ -191,6 +193,10 @@ void InputState::ApplyFed() {
         t.framePosition = t.fedPosition;
     }
     mouseFrameStart_ = mousePosition_;
+    // Typed text: what came since the last frame, swapped in (both buffers keep
+    // their capacity, so typing does not allocate once warm).
+    frameText_.swap(pendingText_);
+    pendingText_.clear();
 
     // 2. What was fed, in order; what must wait goes back to the queue, still in order.
     applying_.swap(pending_);

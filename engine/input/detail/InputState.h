@@ -82,6 +82,10 @@ public:
     const ButtonState* Mouse(int button) const;
     Vector2 MousePosition() const { return mousePosition_; }
     const std::vector<TouchRecord>& Touches() const { return touches_; }
+    /// Text typed since the last frame (UTF-8), appended as fed.
+    void PushText(std::string_view utf8) { pendingText_.append(utf8); }
+    /// The text that became visible at the start of this frame.
+    const std::string& FrameText() const { return frameText_; }
     const VirtualButton* FindButton(std::string_view name) const;
     float Axis(std::string_view name) const;
 
@@ -105,6 +109,8 @@ private:
     Vector2 mouseDelta_{0, 0};
     bool mousePlaced_ = false;
     std::vector<TouchRecord> touches_;
+    std::string pendingText_;
+    std::string frameText_;
     std::vector<VirtualButton> buttons_;
     std::vector<VirtualAxis> axes_;
 };
