@@ -15,6 +15,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
 
@@ -358,7 +359,49 @@ void ScriptRunner::Command(const std::vector<std::string>& w) {
         Frames(1);
         InputFeed::MouseButton(0, false);
         Frames(1);
-    } else if (verb == "drag" || verb == "type" || verb == "screenshot" || verb == "walkto") {
+    } else if (verb == "drag") {
+        ExpectCount(w, 3);
+        auto from = ui::ScreenCentre(FindObject(w[1]));
+        if (!from) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
+        auto to = ui::ScreenCentre(FindObject(w[2]));
+        if (!to) throw CommandError(w[2] + " is not a UI element (it has no rect on a canvas)");
+        // A press, a move in even steps over several frames (so that the drag
+        // starts and every step is seen), and a release over the target.
+        constexpr int kSteps = 10;
+        InputFeed::MouseMove(*from);
+        Frames(1);
+        InputFeed::MouseButton(0, true);
+        Frames(1);
+        for (int i = 1; i <= kSteps; ++i) {
+            InputFeed::MouseMove(*from + (*to - *from) * (static_cast<float>(i) / kSteps));
+            Frames(1);
+        }
+        InputFeed::MouseButton(0, false);
+        Frames(1);
+    } else if (verb == "type") {
+        ExpectCount(w, 3);
+        SceneObject& o = FindObject(w[1]);
+        InputField* field = o.GetComponent<InputField>();
+        if (!field) throw CommandError(w[1] + " has no InputField");
+        auto centre = ui::ScreenCentre(o);
+        if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
+        // Focus it as a player does, by clicking it: a field a player could not
+        // reach is not typed into.
+        const Ref<InputField> ref(field);
+        InputFeed::MouseMove(*centre);
+        Frames(1);
+        InputFeed::MouseButton(0, true);
+        Frames(1);
+        InputFeed::MouseButton(0, false);
+        Frames(1);
+        if (!ref.Get() || !ref.Get()->isFocused()) throw CommandError(w[1] + " could not be focused by a click");
+        InputFeed::TextInput(w[2]);
+        Frames(1);
+        InputFeed::KeyDown("Return");
+        Frames(1);
+        InputFeed::KeyUp("Return");
+        Frames(1);
+    } else if (verb == "screenshot" || verb == "walkto") {
         if (verb == "screenshot" && hooks_.screenshot) {
             ExpectCount(w, 2);
             std::string error;

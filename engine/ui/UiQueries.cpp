@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tw::ui {
@@ -17,6 +18,13 @@ bool HasEnabledCanvas(const SceneObject& o) {
     for (const auto& c : o.Components())
         if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
             if (canvas->enabled()) return true;
+    return false;
+}
+
+bool HasEnabledMask(const SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (auto* m = dynamic_cast<RectMask2D*>(c.get()))
+            if (m->enabled()) return true;
     return false;
 }
 
@@ -34,11 +42,14 @@ Graphic* HitIn(const SceneObject& o, const RectTransform::Frame& parentFrame, co
         frame = rt ? rt->Resolve(parentFrame) : parentFrame;
     }
     const CanvasGroup::State group = CanvasGroup::Combine(parentGroup, o);
-    const auto& kids = o.Children();
-    for (size_t i = kids.size(); i-- > 0;)
-        if (Graphic* g = HitIn(*kids[i], frame, group, point, nullptr)) return g;
-    if (!group.blocksRaycasts) return nullptr;
     const Rect screen = frame.ScreenRect();
+    // Below a mask only what lies inside it can be hit.
+    const bool innerClipped = HasEnabledMask(o) && !screen.Contains(point);
+    const auto& kids = o.Children();
+    if (!innerClipped)
+        for (size_t i = kids.size(); i-- > 0;)
+            if (Graphic* g = HitIn(*kids[i], frame, group, point, nullptr)) return g;
+    if (!group.blocksRaycasts) return nullptr;
     for (const auto& c : o.Components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (g && g->enabled() && g->raycastTarget && g->IsRaycastHit(point, screen)) return g;

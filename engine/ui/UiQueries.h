@@ -22,7 +22,8 @@ namespace tw::ui {
 /// within a canvas, later siblings over earlier ones and children over their
 /// parents. Inactive objects, disabled graphics, graphics without
 /// raycastTarget and graphics under a CanvasGroup that does not block
-/// raycasts are passed through. Null when the point is over no UI.
+/// raycasts are passed through, and so is what a RectMask2D above hides.
+/// Null when the point is over no UI.
 [[nodiscard]] Graphic* TopmostGraphicAt(Vector2 screenPoint);
 /// The object of TopmostGraphicAt, or null.
 [[nodiscard]] SceneObject* TopmostAt(Vector2 screenPoint);

@@ -1,0 +1,70 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
+
+namespace tw {
+
+class Canvas;
+class Graphic;
+class GlyphCache;
+class Image;
+class SceneObject;
+class Text;
+
+/// Turns the UI into what the renderer draws. BuildDrawList fills one
+/// DrawList2D with every active canvas of the current engine's active and
+/// persistent scenes: canvases by ascending sortingOrder (equal orders in the
+/// order they were enabled), each in hierarchy order (parents under their
+/// children, earlier siblings under later ones). It draws images (sprite or
+/// plain colour, stretched or nine-sliced by the sprite's border), texts (see
+/// TextLayout), the caret of the focused InputField, the tint of each
+/// Selectable on its target graphic, and CanvasGroup alpha; RectMask2D
+/// clips. Panels and texts share the glyph atlas, so consecutive ones batch
+/// into one command; each sprite texture of its own starts a new command.
+///
+/// The renderer calls it once per frame, after LateUpdate (the Render
+/// stage), and draws the commands in order over the 3D view, then the
+/// immediate-mode overlay (GUI::DrawList). Positions are screen pixels,
+/// origin bottom-left. Buffers are reused: no allocation once warm.
+class UiRenderer {
+public:
+    UiRenderer();
+    /// Draws with `glyphs` (the shared cache by default).
+    explicit UiRenderer(GlyphCache& glyphs);
+
+    /// Fills `out` (cleared first) with this frame's UI.
+    void Build(DrawList2D& out);
+
+    /// The renderer the engine draws with.
+    [[nodiscard]] static UiRenderer& Shared();
+    /// Shared().Build(out): the one call a renderer needs.
+    static void BuildDrawList(DrawList2D& out);
+
+private:
+    struct Tint {
+        const Graphic* graphic;
+        Color tint;
+    };
+
+    void CollectTints(const SceneObject& o, bool root);
+    void DrawTree(const SceneObject& o, const RectTransform::Frame& parentFrame, const CanvasGroup::State& parentGroup,
+                  const std::optional<Rect>& clip, const Canvas* root);
+    void DrawImage(const Image& image, const RectTransform::Frame& frame, Color color);
+    void DrawText(const Text& text, const RectTransform::Frame& frame, Color color);
+    [[nodiscard]] Color TintOf(const Graphic& g) const;
+
+    GlyphCache& glyphs_;
+    DrawList2D* out_ = nullptr;
+    std::vector<Canvas*> order_;
+    std::vector<Tint> tints_;
+    TextLayout layout_;
+    std::optional<Rect> clip_;
+};
+
+}  // namespace tw

@@ -1,0 +1,173 @@
+#include <set>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/Content.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiQueries.h"
+#include "engine/ui/UiRenderer.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace tw {
+namespace {
+
+class UiRendererTest : public test::UiFixture {
+public:
+    // The quads of a command (6 indices each).
+    static size_t Quads(const DrawCommand2D& c) { return c.indexCount / 6; }
+    // The colour of the first vertex of quad `q` in the list.
+    Color QuadColor(size_t q) const { return list.vertices.at(q * 4).color; }
+    // The screen rectangle spanned by quad `q`.
+    Rect QuadRect(size_t q) const {
+        const Vector2 a = list.vertices.at(q * 4).position, b = list.vertices.at(q * 4 + 2).position;
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    void Build() { UiRenderer::BuildDrawList(list); }
+
+    DrawList2D list;
+};
+
+void ExpectColor(Color got, Color want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 1e-4) << what;
+    EXPECT_NEAR(got.g, want.g, 1e-4) << what;
+    EXPECT_NEAR(got.b, want.b, 1e-4) << what;
+    EXPECT_NEAR(got.a, want.a, 1e-4) << what;
+}
+
+TEST_F(UiRendererTest, ColoursCarryTintsAndGroupAlpha_HiddenElementsAddNothing) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Panel", "rect": { "sizeDelta": [400, 200] },
+          "components": [ { "type": "Image", "color": [1, 0, 0, 1] }, { "type": "CanvasGroup", "alpha": 0.5 } ] },
+        { "name": "Off", "active": false, "components": [ { "type": "Image" } ] },
+        { "name": "Button", "rect": { "anchoredPosition": [0, -300], "sizeDelta": [200, 80] },
+          "components": [ { "type": "Image", "color": [0, 1, 0, 1] },
+                          { "type": "Button", "interactable": false, "disabledColor": [0.5, 0.5, 0.5, 0.5] } ] }
+      ] }
+    ])");
+    Build();
+    ASSERT_EQ(list.vertices.size(), 8u) << "two quads: the hidden image adds nothing";
+    ExpectColor(QuadColor(0), {1, 0, 0, 0.5f}, "panel under a half group");
+    ExpectColor(QuadColor(1), {0, 0.5f, 0, 0.5f}, "disabled button tint");
+    const Rect panel = QuadRect(0);
+    EXPECT_FLOAT_EQ(panel.x, 760);
+    EXPECT_FLOAT_EQ(panel.width, 400);
+
+    // Hovered, then pressed: the tint follows.
+    Get<Button>("/Canvas/Button").interactable = true;
+    MouseTo({960, 240});
+    Build();
+    const Color h = Get<Button>("/Canvas/Button").highlightedColor;
+    ExpectColor(QuadColor(1), {0, h.g, 0, h.a}, "hovered");
+    Obj("/Canvas/Panel").SetActive(false);
+    Build();
+    EXPECT_EQ(list.vertices.size(), 4u);
+}
+
+TEST_F(UiRendererTest, PanelsAndTextsShareOneCommand_SpriteTexturesStartTheirOwn) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "A", "rect": { "sizeDelta": [400, 100] }, "components": [ { "type": "Image" } ], "children": [
+          { "name": "Label", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            "components": [ { "type": "Text", "text": "Hello", "fontSize": 30 } ] } ] },
+        { "name": "B", "rect": { "anchoredPosition": [0, 200], "sizeDelta": [400, 100] }, "components": [ { "type": "Image" } ],
+          "children": [ { "name": "Label", "components": [ { "type": "Text", "text": "World" } ] } ] },
+        { "name": "Picture", "rect": { "anchoredPosition": [0, -200] }, "components": [ { "type": "Image" } ] },
+        { "name": "After", "components": [ { "type": "Text", "text": "x" } ] }
+      ] }
+    ])");
+    Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_TRUE(list.commands[0].alphaOnlyTexture);
+    EXPECT_EQ(Quads(list.commands[0]), 3u + 5u + 5u + 1u);
+
+    auto texture = Texture::Create(8, 8, Color::White());
+    Get<Image>("/Canvas/Picture").sprite = Sprite::Create(texture);
+    Build();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[1].texture, texture);
+    EXPECT_EQ(Quads(list.commands[1]), 1u);
+    EXPECT_EQ(list.commands[2].texture, list.commands[0].texture);
+}
+
+TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 100] },
+          "components": [ { "type": "Image", "imageType": "Sliced" } ] } ] }
+    ])");
+    auto sprite = Sprite::Create(Texture::Create(40, 40, Color::White()));
+    sprite->border = {10, 10, 10, 10};
+    Get<Image>("/Canvas/Panel").sprite = sprite;
+    Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    ASSERT_EQ(Quads(list.commands[0]), 9u);
+    const Rect corner = QuadRect(0), middle = QuadRect(4);
+    EXPECT_FLOAT_EQ(corner.width, 10);
+    EXPECT_FLOAT_EQ(corner.height, 10);
+    EXPECT_FLOAT_EQ(middle.width, 280);
+    EXPECT_FLOAT_EQ(middle.height, 80);
+    EXPECT_FLOAT_EQ(list.vertices[0].uv.x, 0);
+    EXPECT_FLOAT_EQ(list.vertices[2].uv.x, 0.25f);
+
+    // On a half-size screen the borders halve with the canvas.
+    Screen::SetResolution(960, 540);
+    Build();
+    EXPECT_FLOAT_EQ(QuadRect(0).width, 5);
+}
+
+TEST_F(UiRendererTest, MasksClipScrollContent) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "View", "rect": { "sizeDelta": [300, 100] }, "components": [ { "type": "RectMask2D" } ], "children": [
+          { "name": "Content", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [900, 0] },
+            "children": [
+              { "name": "I0", "rect": { "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [100, 0] }, "components": [ { "type": "Image" } ] },
+              { "name": "I1", "rect": { "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [300, 0] }, "components": [ { "type": "Image" } ] },
+              { "name": "I2", "rect": { "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [700, 0] }, "components": [ { "type": "Image" } ] } ] } ] },
+        { "name": "Free", "rect": { "anchoredPosition": [0, 400] }, "components": [ { "type": "Image" } ] }
+      ] }
+    ])");
+    Build();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_TRUE(list.commands[0].clip);
+    EXPECT_EQ(list.commands[0].clipRect, (Vector4{810, 490, 300, 100}));
+    EXPECT_EQ(Quads(list.commands[0]), 2u) << "the item wholly outside the view is not drawn";
+    EXPECT_FALSE(list.commands[1].clip);
+
+    // What the mask hides cannot be hit either.
+    EXPECT_EQ(ui::TopmostAt({810 + 700, 540}), nullptr);
+    EXPECT_EQ(ui::TopmostAt({810 + 100, 540}), &Obj("/Canvas/View/Content/I0"));
+}
+
+TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
+    std::vector<LoadFault> faults;
+    ASSERT_TRUE(Content::Init(std::string(TW_TESTS_DIR) + "/../content", &faults));
+    SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
+    for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
+    ASSERT_TRUE(r.scene);
+    engine.SetActiveScene(std::move(r.scene));
+    Frame();
+    Build();
+    std::set<const Texture*> textures;
+    for (const DrawCommand2D& c : list.commands) textures.insert(c.texture.get());
+    EXPECT_GT(list.commands.size(), 0u);
+    EXPECT_LE(list.commands.size(), 2 * textures.size() + 2) << "runs of one texture are merged";
+    EXPECT_LE(list.commands.size(), 12u);
+
+    // Building again reuses the buffers.
+    const size_t capacity = list.vertices.capacity();
+    const Vertex2D* data = list.vertices.data();
+    Build();
+    EXPECT_EQ(list.vertices.capacity(), capacity);
+    EXPECT_EQ(list.vertices.data(), data);
+    AssetDatabase::Clear();
+}
+
+}  // namespace
+}  // namespace tw
