@@ -1,0 +1,29 @@
+#pragma once
+#include <functional>
+
+#include "engine/base/Math.h"
+
+namespace tw::ik {
+
+/// Where a probe ray met the ground (world space, metres).
+struct GroundHit {
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 1, 0};
+    float distance = 0;
+};
+
+/// Casts a ray from `origin` along the unit `direction` for at most
+/// `maxDistance` metres; fills `hit` and returns true when it meets ground.
+/// The foot grounder takes its ground through this, so that it does not
+/// depend on a physics world. To ground on the physics scene, install a probe
+/// that calls the physics ray cast with the default cast layers, e.g.
+///
+///   ik::FootGrounder::SetDefaultProbe([](Vector3 o, Vector3 d, float max, ik::GroundHit& out) {
+///       RaycastHit h;
+///       if (!Physics::Raycast(o, d, h, max)) return false;
+///       out = {h.point, h.normal, h.distance};
+///       return true;
+///   });
+using GroundProbe = std::function<bool(Vector3 origin, Vector3 direction, float maxDistance, GroundHit& hit)>;
+
+}  // namespace tw::ik

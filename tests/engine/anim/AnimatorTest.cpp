@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanoidRig.h"
+#include "engine/anim/IAnimatorMoveHandler.h"
+#include "engine/anim/ProceduralClips.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace tw {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// The 25 character actions by their numbers.
+const std::vector<std::string> kActions = {
+    "Thinking", "Shout", "Sleeping", "Dizzy", "Happy", "Sitting", "Carrying", "HoldingOneHand", "KidsMilk",
+    "Cry", "SittingOneLeg", "Driving", "Thinking_2", "sitTalking", "talking", "OpeningFileCabinet",
+    "SittingTalking", "Arguing", "StandArguing", "TalkStanding", "Typing", "UsingFaxMachine", "PickUp",
+    "Crying", "MakingItem"};
+
+std::shared_ptr<AnimatorController> Controller(const char* json) {
+    std::string error;
+    auto c = AnimatorController::FromJson(Json::parse(json), error);
+    EXPECT_TRUE(c) << error;
+    return c;
+}
+
+// Idle and Walk (1 s, 1.5 m/s) with a float, a trigger and an exit-time return.
+constexpr const char* kSmall = R"({
+  "parameters": [ { "name": "Speed", "type": "Float" }, { "name": "Wave", "type": "Trigger" },
+                  { "name": "Crouch", "type": "Bool" } ],
+  "layers": [ { "name": "Base", "states": [
+      { "name": "Idle", "clip": "Idle" }, { "name": "Walk", "clip": "Walk" },
+      { "name": "Waving", "clip": "Happy" }, { "name": "Crouching", "clip": "CrouchIdle" } ],
+    "transitions": [
+      { "from": "Idle", "to": "Walk", "duration": 0.2, "conditions": [ { "parameter": "Speed", "mode": "Greater", "threshold": 0.5 } ] },
+      { "from": "Walk", "to": "Idle", "duration": 0, "conditions": [ { "parameter": "Speed", "mode": "Less", "threshold": 0.5 } ] },
+      { "from": "Idle", "to": "Waving", "duration": 0, "conditions": [ { "parameter": "Wave", "mode": "If" } ] },
+      { "from": "Waving", "to": "Idle", "duration": 0, "hasExitTime": true, "exitTime": 1 },
+      { "to": "Crouching", "duration": 0, "conditions": [ { "parameter": "Crouch", "mode": "If" } ] },
+      { "from": "Crouching", "to": "Idle", "duration": 0, "conditions": [ { "parameter": "Crouch", "mode": "IfNot" } ] } ] } ]
+})";
+
+class AnimatorFixture : public ::testing::Test {
+protected:
+    void SetUp() override { engine.AddSystem(&animation); }
+
+    // A father with a skeleton and an animator playing `controller`.
+    Animator* MakeCharacter(std::shared_ptr<AnimatorController> controller) {
+        character = engine.ActiveScene().CreateObject("Father");
+        EXPECT_TRUE(HumanoidRig::Preset(HumanoidPreset::Father).Build(*character));
+        auto* a = character->AddComponent<Animator>();
+        a->controller = std::move(controller);
+        return a;
+    }
+    Transform& Bone(const char* path) { return character->FindChild(path)->GetTransform(); }
+
+    Engine engine;
+    AnimationSystem animation;
+    SceneObject* character = nullptr;
+};
+
+TEST_F(AnimatorFixture, ConditionsStartTransitionsThatCrossFadeOverTheirBlendTime) {
+    Animator* a = MakeCharacter(Controller(kSmall));
+    a->SetFloat("Speed", 0.4f);
+    engine.Frames(3, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+    EXPECT_FALSE(a->IsInTransition(0));
+
+    a->SetFloat("Speed", 0.6f);
+    engine.Frames(1, kDt);
+    EXPECT_TRUE(a->IsInTransition(0));
+    EXPECT_TRUE(a->GetNextStateInfo(0).IsName("Walk"));
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+    engine.Frames(13, kDt);  // 0.2 s of fade in all
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Walk"));
+
+    a->SetFloat("Speed", 0);  // a zero blend time switches at once
+    engine.Frames(1, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+    EXPECT_FALSE(a->IsInTransition(0));
+}
+
+TEST_F(AnimatorFixture, EachConditionModeTestsItsParameter) {
+    struct Case {
+        const char* type;
+        const char* mode;
+        float threshold;
+        float value;
+        bool fires;
+    } cases[] = {
+        {"Bool", "If", 0, 1, true},       {"Bool", "If", 0, 0, false},      {"Bool", "IfNot", 0, 0, true},
+        {"Float", "Greater", 2, 2, false}, {"Float", "Greater", 2, 2.5f, true}, {"Float", "Less", 2, 1.5f, true},
+        {"Int", "Equals", 3, 3, true},     {"Int", "Equals", 3, 4, false},   {"Int", "NotEqual", 3, 4, true},
+        {"Int", "Less", 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        std::string json = std::string(R"({ "parameters": [ { "name": "P", "type": ")") + c.type +
+                           R"(" } ], "layers": [ { "states": [ { "name": "A", "clip": "Idle" }, { "name": "B", "clip": "Walk" } ],
+              "transitions": [ { "from": "A", "to": "B", "duration": 0, "conditions": [
+                { "parameter": "P", "mode": ")" + c.mode + R"(", "threshold": )" + std::to_string(c.threshold) +
+                           " } ] } ] } ] }";
+        SceneObject* o = engine.ActiveScene().CreateObject("Case");
+        auto* a = o->AddComponent<Animator>();
+        a->controller = Controller(json.c_str());
+        if (std::string(c.type) == "Bool") a->SetBool("P", c.value != 0);
+        if (std::string(c.type) == "Float") a->SetFloat("P", c.value);
+        if (std::string(c.type) == "Int") a->SetInteger("P", static_cast<int>(c.value));
+        engine.Frames(1, kDt);
+        EXPECT_EQ(a->GetCurrentStateInfo(0).IsName("B"), c.fires) << c.type << " " << c.mode << " " << c.value;
+        engine.DestroyImmediate(o);
+    }
+}
+
+TEST_F(AnimatorFixture, ATriggerIsConsumedByTheTransitionThatUsesIt) {
+    Animator* a = MakeCharacter(Controller(kSmall));
+    engine.Frames(1, kDt);
+    a->SetTrigger("Wave");
+    EXPECT_TRUE(a->GetBool("Wave"));
+    engine.Frames(1, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Waving"));
+    EXPECT_FALSE(a->GetBool("Wave"));
+    // Happy lasts 0.8 s; the exit time brings it back, and it does not wave again.
+    engine.RunFor(1.0, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+    engine.RunFor(1.0, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+
+    a->SetTrigger("Wave");
+    a->ResetTrigger("Wave");
+    engine.Frames(2, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorFixture, DampedSetFloatConvergesWithoutOvershoot) {
+    Animator* a = MakeCharacter(Controller(kSmall));
+    const float dt = 0.02f;
+    a->SetFloat("Speed", 1, 0.1f, dt);
+    float first = a->GetFloat("Speed");
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 0.5f);
+    float peak = first;
+    for (int i = 0; i < 50; ++i) {
+        a->SetFloat("Speed", 1, 0.1f, dt);
+        peak = std::max(peak, a->GetFloat("Speed"));
+    }
+    EXPECT_NEAR(a->GetFloat("Speed"), 1, 0.01f);
+    EXPECT_LE(peak, 1.0f + 1e-4f);
+    a->SetFloat("Speed", 0.25f, 0, dt);  // no damping: at once
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0.25f);
+}
+
+TEST_F(AnimatorFixture, NormalisedTimeAdvancesWithThePlaybackSpeed) {
+    // Walk is 1 s long.
+    for (float speed : {1.0f, 2.0f, 0.0f}) {
+        Animator* a = MakeCharacter(Controller(kSmall));
+        a->SetFloat("Speed", 1);
+        a->Play("Walk");
+        a->speed = speed;
+        engine.Frames(30, kDt);
+        AnimatorStateInfo info = a->GetCurrentStateInfo(0);
+        EXPECT_TRUE(info.IsName("Walk"));
+        EXPECT_FALSE(info.IsName("Idle"));
+        EXPECT_NEAR(info.length, 1.0f, 1e-5f);
+        EXPECT_NEAR(info.normalizedTime, 0.5f * speed, 1e-3f) << "speed " << speed;
+        engine.DestroyImmediate(character);
+    }
+}
+
+TEST_F(AnimatorFixture, ClipsPoseTheBonesAndBlendTreesFollowTheirParameters) {
+    Animator* a = MakeCharacter(Controller(R"({
+      "parameters": [ { "name": "Forward", "type": "Float" } ],
+      "layers": [ { "states": [ { "name": "Move", "blend": "1D", "parameter": "Forward",
+          "motions": [ { "clip": "Idle", "threshold": 0 }, { "clip": "Run", "threshold": 1 } ] } ] } ] })"));
+    const Quaternion bind = Bone("Hips/Spine").localRotation();
+    engine.Frames(1, kDt);
+    float idleLean = math::Angle(bind, Bone("Hips/Spine").localRotation());
+    a->SetFloat("Forward", 1);
+    engine.Frames(1, kDt);
+    float runLean = math::Angle(bind, Bone("Hips/Spine").localRotation());
+    EXPECT_LT(idleLean, 1.0f);
+    EXPECT_GT(runLean, 8.0f);  // the run leans the spine about 10 degrees
+    EXPECT_EQ(a->GetBoneTransform(HumanBone::Spine), &Bone("Hips/Spine"));
+}
+
+// Sums the root motion it is given and takes it.
+class MotionTaker : public Component, public IAnimatorMoveHandler {
+public:
+    void OnAnimatorMove() override {
+        ++calls;
+        moved += GetSceneObject().GetComponent<Animator>()->deltaPosition();
+    }
+    int calls = 0;
+    Vector3 moved{0, 0, 0};
+};
+
+TEST_F(AnimatorFixture, RootMotionMovesTheObjectUnlessAComponentTakesIt) {
+    // Walk moves 1.5 m/s along the character's forward; this one faces +X.
+    Animator* a = MakeCharacter(Controller(kSmall));
+    character->GetTransform().SetRotation(math::Euler(0, 90, 0));
+    a->SetFloat("Speed", 1);
+    a->Play("Walk");
+    engine.RunFor(1.0, kDt);
+    EXPECT_NEAR(character->GetTransform().position().x, 1.5f, 0.03f);
+    EXPECT_NEAR(character->GetTransform().position().z, 0, 1e-3f);
+
+    a->applyRootMotion = false;
+    engine.RunFor(0.5, kDt);
+    EXPECT_NEAR(character->GetTransform().position().x, 1.5f, 0.03f);
+    EXPECT_NEAR(a->deltaPosition().x, 1.5f * kDt, 1e-3f);  // still reported
+
+    a->applyRootMotion = true;
+    auto* taker = character->AddComponent<MotionTaker>();
+    engine.RunFor(1.0, kDt);
+    EXPECT_EQ(taker->calls, 60);
+    EXPECT_NEAR(taker->moved.x, 1.5f, 0.03f);
+    EXPECT_NEAR(character->GetTransform().position().x, 1.5f, 0.03f);  // not moved by the animator
+}
+
+TEST_F(AnimatorFixture, SwappingTheControllerToNoneStopsAnimationAndBackRestartsIt) {
+    Animator* a = MakeCharacter(Controller(kSmall));
+    auto own = a->controller;
+    a->SetBool("Crouch", true);
+    engine.Frames(2, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Crouching"));
+
+    a->SetController(nullptr);
+    const Quaternion held = math::Euler(30, 0, 0);
+    Bone("Hips/Spine").SetLocalRotation(held);  // as a timeline would
+    engine.Frames(5, kDt);
+    EXPECT_TRUE(math::Angle(held, Bone("Hips/Spine").localRotation()) < 1e-3f);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).name.empty());
+    EXPECT_EQ(a->deltaPosition(), Vector3(0, 0, 0));
+
+    a->SetController(own);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));  // the default state
+    EXPECT_TRUE(a->GetBool("Crouch"));                      // values kept by name
+    engine.Frames(2, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Crouching"));
+    EXPECT_GT(math::Angle(held, Bone("Hips/Spine").localRotation()), 1.0f);  // animated again
+}
+
+TEST_F(AnimatorFixture, ActionAndActionTypeReachEveryActionStateAndLeaveIt) {
+    for (const char* asset : {"anim/Player", "anim/Family"}) {
+        auto controller = AssetDatabase::Load<AnimatorController>(asset);
+        ASSERT_TRUE(controller) << asset;
+        Animator* a = MakeCharacter(controller);
+        engine.Frames(1, kDt);
+        EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Grounded"));
+        for (size_t k = 0; k < kActions.size(); ++k) {
+            a->SetInteger("ActionType", static_cast<int>(k));
+            a->SetBool("Action", true);
+            engine.Frames(20, kDt);
+            EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName(kActions[k])) << asset << " " << kActions[k];
+        }
+        a->SetBool("Action", false);
+        engine.RunFor(0.5, kDt);
+        EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Grounded")) << asset;
+        engine.DestroyImmediate(character);
+    }
+}
+
+TEST_F(AnimatorFixture, PlayerControllerWalksRunsJumpsAndCrouches) {
+    Animator* a = MakeCharacter(AssetDatabase::Load<AnimatorController>("anim/Player"));
+    a->SetFloat("Forward", 0.5f);
+    engine.RunFor(1.0, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Grounded"));
+    EXPECT_NEAR(character->GetTransform().position().z, 1.5f, 0.1f);  // walking by root motion
+
+    a->SetFloat("Forward", 1);
+    engine.RunFor(0.5, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("GroundedRun"));
+    a->SetBool("OnGround", false);
+    a->SetFloat("Jump", 4);
+    engine.RunFor(0.3, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Airborne"));
+    a->SetBool("OnGround", true);
+    a->SetFloat("Forward", 0);
+    a->SetBool("Crouch", true);
+    engine.RunFor(0.6, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Crouching"));
+}
+
+TEST_F(AnimatorFixture, DialogueBoxFadesItsCanvasGroupWithIsOpen) {
+    SceneObject* box = engine.ActiveScene().CreateObject("DialogueBox");
+    auto* group = box->AddComponent<CanvasGroup>();
+    auto* a = box->AddComponent<Animator>();
+    a->controller = AssetDatabase::Load<AnimatorController>("anim/DialogueBox");
+    ASSERT_TRUE(a->controller);
+    engine.Frames(2, kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_EQ(box->GetTransform().localScale(), Vector3(0, 0, 1));
+
+    a->SetBool("IsOpen", true);
+    engine.Frames(8, kDt);  // halfway through the fade
+    EXPECT_GT(group->alpha, 0.2f);
+    EXPECT_LT(group->alpha, 0.8f);
+    engine.RunFor(0.5, kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_EQ(box->GetTransform().localScale(), Vector3(1, 1, 1));
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Open"));
+
+    a->SetParameter("IsOpen:false");  // the event-list form
+    engine.RunFor(0.5, kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
+TEST_F(AnimatorFixture, FaultyControllersNameTheFault) {
+    struct Case {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {R"({ "layers": [ { "states": [ { "name": "A", "clip": "Moonwalk" } ] } ] })", "unknown clip \"Moonwalk\""},
+        {R"({ "layers": [ { "states": [ { "name": "A", "clip": "Idle" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "Nope" } ] } ] } ] })",
+         "no parameter \"Nope\""},
+        {R"({ "layers": [ { "states": [ { "name": "A", "clip": "Idle" } ], "transitions": [ { "to": "B", "hasExitTime": true } ] } ] })",
+         "to: no state \"B\""},
+        {R"({ "parameters": [ { "name": "F", "type": "Float" } ], "layers": [ { "states": [ { "name": "A", "clip": "Idle" } ],
+              "transitions": [ { "to": "A", "conditions": [ { "parameter": "F", "mode": "If" } ] } ] } ] })",
+         "If and IfNot test a bool or trigger"},
+        {R"({ "layers": [ { "states": [ { "name": "A", "clip": "Idle" } ], "transitions": [ { "to": "A" } ] } ] })",
+         "needs conditions or an exit time"},
+        {R"({ "layers": [] })", "at least one layer"},
+        {R"({ "layers": [ { "states": [ { "name": "A", "clip": "Idle", "colour": 1 } ] } ] })", "unknown field \"colour\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimatorController::FromJson(Json::parse(c.json), error));
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
+}
+
+TEST_F(AnimatorFixture, UnknownParametersWarnAndChangeNothing) {
+    Animator* a = MakeCharacter(Controller(kSmall));
+    LogCapture log;
+    a->SetFloat("Sped", 1);
+    a->SetBool("Speed", true);  // a float, not a bool
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "Animator.SetFloat: parameter \"Sped\" does not exist"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "Animator.SetBool: parameter \"Speed\" is a float, not a bool"));
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0);
+    EXPECT_FALSE(a->HasParameter("Sped"));
+}
+
+TEST(ProceduralClips, EveryLocomotionClipAndActionExists) {
+    for (const char* name : {"Idle", "Walk", "Run", "TurnLeft", "TurnRight", "JumpUp", "Fall", "CrouchIdle", "CrouchWalk"})
+        EXPECT_TRUE(ProceduralClips::Get(name)) << name;
+    for (const std::string& name : kActions) {
+        auto clip = ProceduralClips::Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_FALSE(clip->BoneCurves().empty()) << name;
+    }
+    EXPECT_FALSE(ProceduralClips::Get("Moonwalk"));
+}
+
+TEST(HumanoidRig, BuildsTheSkeletonAndOneShownItemPerClothingContainer) {
+    Engine engine;
+    SceneObject* kid = engine.ActiveScene().CreateObject("Son");
+    HumanoidRig rig = HumanoidRig::Preset(HumanoidPreset::Son);
+    ASSERT_TRUE(rig.Build(*kid));
+    for (size_t i = 0; i < kHumanBoneCount; ++i)
+        EXPECT_TRUE(FindHumanBone(*kid, static_cast<HumanBone>(i))) << HumanBoneName(static_cast<HumanBone>(i));
+    // Soles on the ground: the ankle sits at the foot height; the head at the top.
+    EXPECT_NEAR(FindHumanBone(*kid, HumanBone::LeftFoot)->position().y, rig.footHeight, 1e-4f);
+    EXPECT_LT(FindHumanBone(*kid, HumanBone::Head)->position().y, rig.height);
+    SceneObject* shirts = kid->FindChild("Hips/Spine/Chest/Shirt");
+    ASSERT_TRUE(shirts);
+    ASSERT_EQ(shirts->ChildCount(), 3u);
+    EXPECT_TRUE(shirts->GetChild(0)->activeSelf());
+    EXPECT_FALSE(shirts->GetChild(1)->activeSelf());
+
+    rig.height = -1;
+    std::string error;
+    EXPECT_FALSE(rig.Build(*engine.ActiveScene().CreateObject("Nobody"), &error));
+    EXPECT_NE(error.find("height"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw
