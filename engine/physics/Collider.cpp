@@ -1,0 +1,30 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace tw {
+
+TW_REGISTER_COMPONENT(Collider, tw::Component) { t.Field("isTrigger", &Collider::isTrigger); }
+
+Collider::Collider() = default;
+
+Collider::~Collider() {
+    // Normally gone with OnDisable; this covers a collider freed without one.
+    if (state_ && state_->world) state_->world->RemoveCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return state_ && state_->body ? state_->body->rb : nullptr; }
+
+bool Collider::IsInWorld() const { return state_ != nullptr; }
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (state_ && state_->world) state_->world->RemoveCollider(*this);
+}
+
+}  // namespace tw

@@ -1,0 +1,312 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tw {
+
+using detail::FromBt;
+using detail::ProxyInfo;
+using detail::ToBt;
+
+namespace {
+
+struct Settings {
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    uint32_t ignore[Layers::kCount] = {};  // bit b of ignore[a]: layers a and b do not collide
+    uint32_t matrixVersion = 0;
+};
+
+Settings& S() {
+    static Settings s;
+    return s;
+}
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
+
+// Accepts or rejects a candidate object of a query: layer mask and triggers.
+bool Accept(const btCollisionObject* object, uint32_t mask, bool triggers) {
+    const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
+    if (!info) return false;
+    if (info->trigger && !triggers) return false;
+    int layer = detail::LayerOf(*info);
+    return ValidLayer(layer) && (mask & (1u << layer));
+}
+
+// One hit per collider, the nearest; the results sorted by distance.
+void KeepNearestPerCollider(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (!(a.collider.Id() == b.collider.Id())) return a.collider.Id().index < b.collider.Id().index;
+        return a.distance < b.distance;
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider.Id() == b.collider.Id(); }),
+               hits.end());
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+// The collider a ray result stands for: compound children come as the child index.
+Collider* RayCollider(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info) {
+    int child = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+    return detail::ColliderOf(object, child);
+}
+
+struct Cast {
+    bool ok = false;
+    btVector3 from, to;
+    float length = 0;
+    Vector3 unit{0, 0, 0};
+};
+
+Cast MakeCast(Vector3 origin, Vector3 direction, float maxDistance) {
+    Cast c;
+    float len = glm::length(direction);
+    if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0)) return c;
+    c.unit = direction / len;
+    c.length = std::min(maxDistance, Physics::kMaxCastDistance);
+    c.from = ToBt(origin);
+    c.to = ToBt(origin + c.unit * c.length);
+    c.ok = PhysicsWorld::Current() != nullptr;
+    return c;
+}
+
+struct NearestRay final : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    Collider* hitCollider = nullptr;
+    NearestRay(const btVector3& from, const btVector3& to, uint32_t m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = RayCollider(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c) return m_closestHitFraction;
+        hitCollider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    float length;
+    uint32_t mask;
+    bool triggers;
+    std::vector<RaycastHit>& out;
+    AllRays(const Cast& c, uint32_t m, bool t, std::vector<RaycastHit>& o)
+        : from(c.from), to(c.to), length(c.length), mask(m), triggers(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = RayCollider(r.m_collisionObject, r.m_localShapeInfo);
+        if (!c) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit;
+        btVector3 point;
+        point.setInterpolate3(from, to, r.m_hitFraction);
+        hit.point = FromBt(point);
+        hit.normal = FromBt(normal.normalized());
+        hit.distance = r.m_hitFraction * length;
+        hit.collider = c;
+        out.push_back(hit);
+        return m_closestHitFraction;  // keep going: every hit counts
+    }
+};
+
+struct SweepAll final : btCollisionWorld::ConvexResultCallback {
+    float length;
+    uint32_t mask;
+    bool triggers;
+    bool nearestOnly;
+    std::vector<RaycastHit>& out;
+    SweepAll(float len, uint32_t m, bool t, bool nearest, std::vector<RaycastHit>& o)
+        : length(len), mask(m), triggers(t), nearestOnly(nearest), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btCollisionWorld::LocalShapeInfo* info = r.m_localShapeInfo;
+        int child = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
+        Collider* c = detail::ColliderOf(r.m_hitCollisionObject, child);
+        if (!c) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.point = FromBt(r.m_hitPointLocal);
+        hit.normal = FromBt(normal.normalized());
+        hit.distance = r.m_hitFraction * length;
+        hit.collider = c;
+        out.push_back(hit);
+        if (nearestOnly) m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+};
+
+struct Overlap final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    uint32_t mask;
+    bool triggers;
+    std::vector<Collider*>& out;
+    Overlap(const btCollisionObject* p, uint32_t m, bool t, std::vector<Collider*>& o)
+        : probe(p), mask(m), triggers(t), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        // The shape that is a collider's: a compound's child, or a mesh above its triangle.
+        Collider* c = nullptr;
+        for (const btCollisionObjectWrapper* w = other; w && !c; w = w->m_parent)
+            c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer());
+        if (!c) c = detail::ColliderOf(other->getCollisionObject(), -1);
+        if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        return 0;
+    }
+};
+
+btCollisionWorld& World() { return detail::Access::World(*PhysicsWorld::Current()); }
+
+}  // namespace
+
+Vector3 Physics::gravity() { return S().gravity; }
+void Physics::SetGravity(Vector3 g) { S().gravity = g; }
+bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+    Settings& s = S();
+    uint32_t before = s.ignore[layerA];
+    if (ignore) {
+        s.ignore[layerA] |= 1u << layerB;
+        s.ignore[layerB] |= 1u << layerA;
+    } else {
+        s.ignore[layerA] &= ~(1u << layerB);
+        s.ignore[layerB] &= ~(1u << layerA);
+    }
+    if (s.ignore[layerA] != before) ++s.matrixVersion;
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
+    return (S().ignore[layerA] >> layerB) & 1u;
+}
+
+void Physics::ResetSettings() {
+    Settings& s = S();
+    uint32_t version = s.matrixVersion + 1;
+    s = Settings{};
+    s.matrixVersion = version;
+}
+
+uint32_t Physics::MatrixVersion() { return S().matrixVersion; }
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncFromScene();
+}
+
+bool Physics::HitsTriggers(QueryTriggerInteraction triggers) {
+    switch (triggers) {
+        case QueryTriggerInteraction::Ignore: return false;
+        case QueryTriggerInteraction::Collide: return true;
+        case QueryTriggerInteraction::UseGlobal: break;
+    }
+    return S().queriesHitTriggers;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    Cast c = MakeCast(origin, direction, maxDistance);
+    if (!c.ok) return false;
+    NearestRay cb(c.from, c.to, layerMask, HitsTriggers(triggers));
+    World().rayTest(c.from, c.to, cb);
+    if (!cb.hasHit() || !cb.hitCollider) return false;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+    hit.distance = cb.m_closestHitFraction * c.length;
+    hit.collider = cb.hitCollider;
+    return true;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
+                             uint32_t layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    Cast c = MakeCast(origin, direction, maxDistance);
+    if (!c.ok) return 0;
+    AllRays cb(c, layerMask, HitsTriggers(triggers), results);
+    World().rayTest(c.from, c.to, cb);
+    KeepNearestPerCollider(results);
+    return static_cast<int>(results.size());
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    RaycastNonAlloc(origin, direction, hits, maxDistance, layerMask, triggers);
+    return hits;
+}
+
+namespace {
+
+void Sweep(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask, bool triggers,
+           bool nearestOnly, std::vector<RaycastHit>& out) {
+    Cast c = MakeCast(origin, direction, maxDistance);
+    if (!c.ok || !(radius > 0)) return;
+    btSphereShape sphere(radius);
+    SweepAll cb(c.length, layerMask, triggers, nearestOnly, out);
+    btTransform from(btQuaternion::getIdentity(), c.from), to(btQuaternion::getIdentity(), c.to);
+    World().convexSweepTest(&sphere, from, to, cb);
+    KeepNearestPerCollider(out);
+}
+
+}  // namespace
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), true, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), false, hits);
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!PhysicsWorld::Current() || !(radius >= 0)) return out;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    Overlap cb(&probe, layerMask, HitsTriggers(triggers), out);
+    World().contactTest(&probe, cb);
+    return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,108 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsState.h"
+#include "engine/reflect/TypeBuilder.h"
+
+namespace tw {
+
+using detail::FromBt;
+using detail::ToBt;
+
+TW_REGISTER_ENUM(ForceMode) {
+    e.Value("Force", ForceMode::Force);
+    e.Value("Acceleration", ForceMode::Acceleration);
+    e.Value("Impulse", ForceMode::Impulse);
+    e.Value("VelocityChange", ForceMode::VelocityChange);
+}
+
+TW_REGISTER_ENUM(RigidbodyConstraints) {
+    e.Value("None", RigidbodyConstraints::None);
+    e.Value("FreezePositionX", RigidbodyConstraints::FreezePositionX);
+    e.Value("FreezePositionY", RigidbodyConstraints::FreezePositionY);
+    e.Value("FreezePositionZ", RigidbodyConstraints::FreezePositionZ);
+    e.Value("FreezeRotationX", RigidbodyConstraints::FreezeRotationX);
+    e.Value("FreezeRotationY", RigidbodyConstraints::FreezeRotationY);
+    e.Value("FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ);
+    e.Value("FreezePosition", RigidbodyConstraints::FreezePosition);
+    e.Value("FreezeRotation", RigidbodyConstraints::FreezeRotation);
+    e.Value("FreezeAll", RigidbodyConstraints::FreezeAll);
+}
+
+TW_REGISTER_COMPONENT(Rigidbody, tw::Component) {
+    t.Field("mass", &Rigidbody::mass);
+    t.Field("drag", &Rigidbody::drag);
+    t.Field("angularDrag", &Rigidbody::angularDrag);
+    t.Field("useGravity", &Rigidbody::useGravity);
+    t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("constraints", &Rigidbody::constraints);
+    t.Property<Vector3>("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity);
+    t.Property<Vector3>("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::SetAngularVelocity);
+    t.Op("WakeUp", &Rigidbody::WakeUp);
+}
+
+Rigidbody::Rigidbody() = default;
+
+Rigidbody::~Rigidbody() {
+    if (state_ && state_->world) state_->world->RemoveBody(*this);
+}
+
+Vector3 Rigidbody::velocity() const { return state_ ? FromBt(state_->body->getLinearVelocity()) : velocity_; }
+
+void Rigidbody::SetVelocity(Vector3 v) {
+    velocity_ = v;
+    if (!state_ || state_->applied.isKinematic) return;
+    state_->body->setLinearVelocity(ToBt(v) * state_->body->getLinearFactor());  // frozen axes stay still
+    state_->body->activate(true);
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+    return state_ ? FromBt(state_->body->getAngularVelocity()) : angularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+    angularVelocity_ = w;
+    if (!state_ || state_->applied.isKinematic) return;
+    state_->body->setAngularVelocity(ToBt(w) * state_->body->getAngularFactor());
+    state_->body->activate(true);
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (!state_ || state_->applied.isKinematic) return;
+    btRigidBody& body = *state_->body;
+    const float m = state_->applied.mass > 1e-7f ? state_->applied.mass : 1e-7f;
+    switch (mode) {
+        case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
+        case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * m)); break;
+        case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * m)); break;
+    }
+    body.activate(true);
+}
+
+void Rigidbody::MovePosition(Vector3 position) {
+    movePosition_ = position;
+    hasMovePosition_ = true;
+}
+
+void Rigidbody::MoveRotation(Quaternion rotation) {
+    moveRotation_ = rotation;
+    hasMoveRotation_ = true;
+}
+
+bool Rigidbody::IsSleeping() const { return state_ && state_->body->getActivationState() == ISLAND_SLEEPING; }
+
+void Rigidbody::WakeUp() {
+    if (state_) state_->body->activate(true);
+}
+
+void Rigidbody::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (state_ && state_->world) state_->world->RemoveBody(*this);
+}
+
+}  // namespace tw

@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace tw {
+namespace {
+
+constexpr double kStep = 0.02;  // one frame that runs exactly one physics step
+
+// Records the trigger hooks its object receives, as "enter Other" / "exit Other".
+class TriggerLog final : public Component {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.GetSceneObject().GetName()); }
+    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.GetSceneObject().GetName()); }
+};
+
+// Drives a kinematic body along a constant velocity, one MovePosition per physics step.
+class Mover final : public Component {
+public:
+    Vector3 speed{0, 0, 0};
+    void FixedUpdate() override {
+        auto* rb = GetSceneObject().GetComponent<Rigidbody>();
+        rb->MovePosition(GetTransform().position() + speed * Time::fixedDeltaTime());
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Physics::ResetSettings(); }
+    void TearDown() override { Physics::ResetSettings(); }
+
+    SceneObject* Make(const std::string& name, Vector3 position, int layer = 0) {
+        SceneObject* o = engine.ActiveScene().CreateObject(name);
+        o->GetTransform().SetPosition(position);
+        o->SetLayer(layer);
+        return o;
+    }
+    BoxCollider* Box(const std::string& name, Vector3 position, Vector3 size, bool trigger = false, int layer = 0) {
+        auto* box = Make(name, position, layer)->AddComponent<BoxCollider>();
+        box->size = size;
+        box->isTrigger = trigger;
+        return box;
+    }
+    // A 40 x 40 m floor whose top is at y = 0.
+    BoxCollider* Ground(int layer = 0) {
+        auto* g = Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, false, layer);
+        return g;
+    }
+    Rigidbody* Body(Collider* c, bool kinematic = false) {
+        auto* rb = c->GetSceneObject().AddComponent<Rigidbody>();
+        rb->isKinematic = kinematic;
+        return rb;
+    }
+    static float Y(const Collider* c) { return c->GetTransform().position().y; }
+
+    Engine engine;
+    PhysicsWorld world{engine};
+};
+
+TEST_F(PhysicsTest, BoxFallsAndComesToRestOnTheGround) {
+    Ground();
+    BoxCollider* box = Box("Box", {0, 3, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(box);
+    engine.RunFor(0.5);
+    EXPECT_LT(Y(box), 2.0f);
+    EXPECT_LT(rb->velocity().y, -1.0f);
+    engine.RunFor(3.0);
+    EXPECT_NEAR(Y(box), 0.5f, 0.03f);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, GravityAndUseGravityDecideTheFall) {
+    BoxCollider* floating = Box("Floating", {0, 5, 0}, {1, 1, 1});
+    Body(floating)->useGravity = false;
+    BoxCollider* rising = Box("Rising", {5, 5, 0}, {1, 1, 1});
+    Body(rising);
+    Physics::SetGravity({0, 2, 0});
+    engine.RunFor(1.0);
+    EXPECT_FLOAT_EQ(Y(floating), 5.0f);
+    EXPECT_NEAR(Y(rising), 6.0f, 0.1f);  // s = a t^2 / 2
+}
+
+TEST_F(PhysicsTest, KinematicBodyIsNotMovedByPhysicsButPushesDynamicOnes) {
+    Ground();
+    BoxCollider* pushed = Box("Pushed", {0, 0.5f, 0}, {1, 1, 1});
+    Body(pushed);
+    BoxCollider* pusher = Box("Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+    Body(pusher, true);
+    pusher->GetSceneObject().AddComponent<Mover>()->speed = {2, 0, 0};
+    engine.RunFor(2.5);
+    // The kinematic box went exactly where it was sent, gravity and contact notwithstanding.
+    EXPECT_NEAR(pusher->GetTransform().position().x, 2.0f, 0.05f);
+    EXPECT_FLOAT_EQ(Y(pusher), 0.5f);
+    EXPECT_GT(pushed->GetTransform().position().x, 2.4f);
+}
+
+TEST_F(PhysicsTest, ConstraintsFreezeRotationAndPosition) {
+    struct Case {
+        RigidbodyConstraints constraints;
+        bool turns;
+        bool falls;
+    };
+    const Case cases[] = {
+        {RigidbodyConstraints::None, true, true},
+        {RigidbodyConstraints::FreezeRotation, false, true},
+        {RigidbodyConstraints::FreezeRotationZ, false, true},
+        {RigidbodyConstraints::FreezePositionY, true, false},
+        {RigidbodyConstraints::FreezeAll, false, false},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Rigidbody* rb = Body(Box("Box" + std::to_string(i), {3.0f * i, 10, 0}, {1, 1, 1}));
+        rb->constraints = cases[i].constraints;
+        bodies.push_back(rb);
+    }
+    engine.Step(kStep);  // settings apply at the step
+    for (Rigidbody* rb : bodies) rb->SetAngularVelocity({0, 0, 3});
+    engine.RunFor(0.5);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Transform& t = bodies[i]->GetTransform();
+        EXPECT_EQ(std::abs(t.rotation().w) < 0.999f, cases[i].turns);
+        EXPECT_EQ(t.position().y < 9.5f, cases[i].falls);
+    }
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOncePerOtherColliderButNeverTheGround) {
+    Ground();
+    // The zone sinks into the ground: static meets static, which never reports.
+    BoxCollider* zone = Box("Zone", {0, 0.5f, 0}, {2, 2, 2}, true);
+    auto* zoneLog = zone->GetSceneObject().AddComponent<TriggerLog>();
+    SceneObject* walker = Make("Walker", {-3, 1, 0});
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    auto* rb = walker->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    walker->AddComponent<Mover>()->speed = {3, 0, 0};
+    auto* walkerLog = walker->AddComponent<TriggerLog>();
+
+    engine.RunFor(1.0);  // x = 0: inside
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Walker"}));
+    engine.RunFor(1.5);  // x = 4.5: out again
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Walker", "exit Walker"}));
+    EXPECT_EQ(walkerLog->events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(PhysicsTest, DynamicBodyFallingThroughATriggerIsReported) {
+    Ground();
+    BoxCollider* zone = Box("Zone", {0, 3, 0}, {4, 1, 4}, true);
+    auto* log = zone->GetSceneObject().AddComponent<TriggerLog>();
+    Body(Box("Crate", {0, 6, 0}, {1, 1, 1}));
+    engine.RunFor(2.0);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Crate", "exit Crate"}));
+}
+
+TEST_F(PhysicsTest, DisabledOrDestroyedCollidersLeaveTriggersWithoutExit) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    auto* log = zone->GetSceneObject().AddComponent<TriggerLog>();
+    BoxCollider* a = Box("A", {0, 0, 0}, {1, 1, 1});
+    Body(a, true);
+    BoxCollider* b = Box("B", {1, 0, 0}, {1, 1, 1});
+    Body(b, true);
+    engine.Frames(3);
+    std::vector<std::string> first = log->events;
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"enter A", "enter B"}));
+
+    engine.Destroy(&a->GetSceneObject());
+    b->SetEnabled(false);
+    engine.Frames(3);
+    EXPECT_EQ(log->events.size(), 2u);  // no exit for either
+    b->SetEnabled(true);
+    engine.Frames(3);
+    EXPECT_EQ(log->events.back(), "enter B");  // enabled again inside: a fresh enter
+    EXPECT_EQ(log->events.size(), 3u);
+
+    zone->GetSceneObject().SetActive(false);
+    engine.Frames(3);
+    zone->GetSceneObject().SetActive(true);
+    engine.Frames(3);
+    EXPECT_EQ(log->events.size(), 4u);
+    EXPECT_EQ(log->events.back(), "enter B");
+}
+
+TEST_F(PhysicsTest, TriggerHookMayDestroyTheOtherObject) {
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    struct Destroyer final : Component {
+        void OnTriggerEnter(Collider& other) override { Engine::Current().DestroyImmediate(&other.GetSceneObject()); }
+    };
+    zone->GetSceneObject().AddComponent<Destroyer>();
+    BoxCollider* a = Box("A", {0, 0, 0}, {1, 1, 1});
+    a->GetSceneObject().AddComponent<TriggerLog>();
+    Body(a, true);
+    Ref<SceneObject> gone(&a->GetSceneObject());
+    engine.Frames(2);
+    EXPECT_FALSE(gone.IsSet());
+}
+
+TEST_F(PhysicsTest, CollisionMatrixAndCastMasksFilterLayers) {
+    constexpr int kBoxes = 8, kFloor = 9;
+    Ground(kFloor);
+    BoxCollider* box = Box("Box", {0, 2, 0}, {1, 1, 1}, false, kBoxes);
+    Body(box);
+    Physics::IgnoreLayerCollision(kBoxes, kFloor);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kFloor, kBoxes));
+    engine.RunFor(1.5);
+    EXPECT_LT(Y(box), -1.0f);  // fell through
+
+    struct Case {
+        uint32_t mask;
+        bool hits;
+    };
+    const Case cases[] = {
+        {Layers::DefaultRaycastLayers(), true},
+        {~(1u << kFloor), false},
+        {1u << kFloor, true},
+        {0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 10, c.mask), c.hits);
+    }
+    // "Ignore Raycast" is skipped by default masks only.
+    Box("Shy", {5, 2, 5}, {1, 1, 1}, false, Layers::kIgnoreRaycast);
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ground");
+    ASSERT_TRUE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, hit, 10, Physics::kAllLayers));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Shy");
+}
+
+TEST_F(PhysicsTest, IgnoredLayersDoNotTrigger) {
+    Physics::IgnoreLayerCollision(8, 9);
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true, 9);
+    auto* log = zone->GetSceneObject().AddComponent<TriggerLog>();
+    Body(Box("A", {0, 0, 0}, {1, 1, 1}, false, 8), true);
+    Body(Box("B", {1, 0, 0}, {1, 1, 1}, false, 0), true);
+    engine.Frames(3);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter B"}));
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllEveryColliderInOrder) {
+    Box("Far", {0, 0, 6}, {1, 1, 1});
+    Box("Near", {0, 0, 2}, {1, 1, 1});
+    Box("Zone", {0, 0, 4}, {1, 1, 1}, true);
+    Box("Aside", {3, 0, 4}, {1, 1, 1});
+    Physics::SyncTransforms();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));  // direction need not be unit length
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Near");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.4f));
+
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& h : hits) out.push_back(h.GetCollider()->GetSceneObject().GetName());
+        return out;
+    };
+    std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(names(all), (std::vector<std::string>{"Near", "Zone", "Far"}));
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_NEAR(all[2].distance, 5.5f, 1e-3f);
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers,
+                                        QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Near", "Far"}));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers,
+                                        QueryTriggerInteraction::Collide)),
+              (std::vector<std::string>{"Near", "Zone", "Far"}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
+}
+
+TEST_F(PhysicsTest, SphereCastAllReportsAWallBehindTheFirst) {
+    Box("Wall1", {0, 0, 3}, {4, 4, 1});
+    Box("Wall2", {0, 0, 6}, {4, 4, 1});
+    Physics::SyncTransforms();
+    std::vector<RaycastHit> hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 10);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].GetCollider()->GetSceneObject().GetName(), "Wall1");
+    EXPECT_EQ(hits[1].GetCollider()->GetSceneObject().GetName(), "Wall2");
+    EXPECT_NEAR(hits[0].distance, 2.25f, 0.02f);  // the sphere's centre stops a radius short of the face
+    EXPECT_NEAR(hits[1].distance, 5.25f, 0.02f);
+    EXPECT_NEAR(hits[0].point.z, 2.5f, 0.02f);
+    EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 4).size(), 1u);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Wall1");
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 1, 0}, hit, 10));
+}
+
+TEST_F(PhysicsTest, OverlapSphereListsTouchingCollidersOnce) {
+    Box("Touching", {0, 0, 1.2f}, {1, 1, 1});
+    Box("Far", {5, 0, 0}, {1, 1, 1});
+    Box("Zone", {0, 0, -1}, {1, 1, 1}, true);
+    Box("Shy", {1, 0, 0}, {1, 1, 1}, false, Layers::kIgnoreRaycast);
+    Physics::SyncTransforms();
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->GetSceneObject().GetName());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"Shy", "Touching", "Zone"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1, Layers::DefaultRaycastLayers(),
+                                           QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Touching"}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 1).empty());
+}
+
+TEST_F(PhysicsTest, CapsuleHeightAndCentreChangesApplyAtTheNextStep) {
+    SceneObject* o = Make("Character", {0, 0, 0});
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    Body(capsule, true);
+    engine.Step(kStep);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 0.01f);
+
+    capsule->height = 1.0f;
+    capsule->center = {0, 0.5f, 0};
+    engine.Step(kStep);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.01f);
+    EXPECT_EQ(hit.GetCollider(), capsule);
+    EXPECT_EQ(capsule->attachedRigidbody(), o->GetComponent<Rigidbody>());
+}
+
+std::shared_ptr<Mesh> Quad(float half) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-half, 0, -half}, {-half, 0, half}, {half, 0, half}, {half, 0, -half}};
+    mesh->normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+TEST_F(PhysicsTest, MeshColliderCollidesWithItsTrianglesAndFollowsMeshChanges) {
+    SceneObject* floor = Make("Floor", {0, 1, 0});
+    auto* mc = floor->AddComponent<MeshCollider>();
+    mc->sharedMesh = Quad(5);
+    BoxCollider* box = Box("Box", {0, 4, 0}, {1, 1, 1});
+    Body(box);
+    engine.RunFor(2.0);
+    EXPECT_NEAR(Y(box), 1.5f, 0.03f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.GetCollider(), mc);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+
+    // Changed geometry: the floor now ends at 2 m.
+    for (Vector3& p : mc->sharedMesh->positions) p *= 0.4f;
+    mc->sharedMesh->Touch();
+    engine.Step(kStep);
+    EXPECT_FALSE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, 10));
+    EXPECT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, 10));
+}
+
+TEST_F(PhysicsTest, MeshColliderWithBadMeshTakesPartInNothing) {
+    LogCapture log;
+    auto* mc = Make("Broken", {0, 0, 0})->AddComponent<MeshCollider>();
+    auto mesh = Quad(5);
+    mesh->indices.back() = 17;
+    mc->sharedMesh = mesh;
+    engine.Frames(3);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+    ASSERT_EQ(log.Entries().size(), 1u);
+}
+
+TEST_F(PhysicsTest, DisablingAColliderRemovesItFromQueriesAtOnce) {
+    BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    box->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    box->SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    box->GetSceneObject().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+TEST_F(PhysicsTest, MovingAStaticColliderMovesItAtTheNextStep) {
+    BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+    engine.Step(kStep);
+    box->GetTransform().SetPosition({10, 0, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));  // not yet
+    engine.Step(kStep);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}));
+}
+
+TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
+    Ground();
+    BoxCollider* box = Box("Box", {0, 3, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(box);
+    engine.RunFor(0.3);
+    EXPECT_EQ(box->attachedRigidbody(), rb);
+    rb->SetEnabled(false);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    float y = Y(box);
+    engine.RunFor(0.5);
+    EXPECT_FLOAT_EQ(Y(box), y);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+TEST(PhysicsWorldLifetime, JoinsWhatIsEnabledAndTearsDownCleanly) {
+    Engine engine;
+    SceneObject* o = engine.ActiveScene().CreateObject("Box");
+    o->AddComponent<BoxCollider>();
+    o->AddComponent<Rigidbody>();
+    SceneObject* zone = engine.ActiveScene().CreateObject("Zone");
+    zone->AddComponent<SphereCollider>()->isTrigger = true;
+    {
+        PhysicsWorld world(engine);
+        EXPECT_EQ(PhysicsWorld::Current(), &world);
+        EXPECT_EQ(world.BodyCount(), 1);
+        EXPECT_EQ(world.ColliderCount(), 2);
+        engine.Frames(5);
+        EXPECT_LT(o->GetTransform().position().y, 0.0f);
+    }
+    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    // Without a world the components keep their values and nothing moves.
+    float y = o->GetTransform().position().y;
+    engine.Frames(5);
+    EXPECT_EQ(o->GetTransform().position().y, y);
+    engine.DestroyImmediate(o);
+}
+
+}  // namespace
+}  // namespace tw
