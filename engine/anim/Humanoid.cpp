@@ -1,6 +1,8 @@
 #include "engine/anim/Humanoid.h"
 
+#include "engine/anim/HumanoidMesh.h"
 #include "engine/base/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace tw {
@@ -21,7 +23,11 @@ void Humanoid::Awake() {
     rig_ = HumanoidRig::Preset(preset);
     if (height > 0) rig_.height = height;
     std::string error;
-    if (!rig_.Build(GetSceneObject(), &error)) Log::Error("Humanoid: " + error + "; no skeleton was made", this);
+    if (!rig_.Build(GetSceneObject(), &error)) {
+        Log::Error("Humanoid: " + error + "; no skeleton was made", this);
+        return;
+    }
+    mesh_ = HumanoidMesh::Build(rig_);
 }
 
 }  // namespace tw

@@ -1,8 +1,12 @@
 #pragma once
+#include <memory>
+
 #include "engine/anim/HumanoidRig.h"
 #include "engine/scene/Component.h"
 
 namespace tw {
+
+class Mesh;
 
 /// Makes a family member's skeleton from parameters when its object wakes:
 /// the preset's proportions (Father, Mother, Son, Daughter), a height in
@@ -17,10 +21,14 @@ public:
 
     /// The description the builder used (valid after Awake).
     [[nodiscard]] const HumanoidRig& Rig() const { return rig_; }
+    /// The skinned body made for the rig (see HumanoidMesh); null before Awake
+    /// or when the rig's values are faulty.
+    [[nodiscard]] const std::shared_ptr<Mesh>& BodyMesh() const { return mesh_; }
     void Awake() override;
 
 private:
     HumanoidRig rig_;
+    std::shared_ptr<Mesh> mesh_;
 };
 
 }  // namespace tw

@@ -7,14 +7,18 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Humanoid.h"
+#include "engine/anim/HumanoidMesh.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/anim/IAnimatorMoveHandler.h"
 #include "engine/anim/ProceduralClips.h"
 #include "engine/base/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
+#include "engine/serial/SceneLoader.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace tw {
@@ -354,6 +358,30 @@ TEST_F(AnimatorFixture, UnknownParametersWarnAndChangeNothing) {
     EXPECT_FALSE(a->HasParameter("Sped"));
 }
 
+TEST_F(AnimatorFixture, ASceneFileMakesAnActingFamilyMemberWithHandIk) {
+    Json scene = {{"format", 1}, {"objects", Json::parse(R"([
+      { "name": "Cup", "position": [0.3, 1.0, 0.4] },
+      { "name": "Mother", "components": [
+          { "type": "Humanoid", "preset": "Mother" },
+          { "type": "Animator", "controller": "asset:anim/Family", "applyRootMotion": false },
+          { "type": "FullBodyIK", "rightHand": { "target": "/Cup", "positionWeight": 1 } },
+          { "type": "FootGrounder", "weight": 0.5 } ] } ])")}};
+    SceneLoader::Result r = SceneLoader::LoadSceneJson(scene, "test.scene.json", "Test");
+    for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
+    ASSERT_TRUE(r.scene);
+    engine.SetActiveScene(std::move(r.scene));
+    SceneObject* mother = engine.Find("/Mother");
+    ASSERT_TRUE(mother);
+    auto* a = mother->GetComponent<Animator>();
+    a->SetParameter("ActionType:6");
+    a->SetBoolOn("Action");
+    engine.RunFor(0.5, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Carrying"));
+    EXPECT_LT(glm::length(FindHumanBone(*mother, HumanBone::RightHand)->position() - Vector3(0.3f, 1.0f, 0.4f)), 1e-3f);
+    ASSERT_TRUE(mother->GetComponent<Humanoid>()->BodyMesh());
+    EXPECT_NEAR(mother->GetComponent<Humanoid>()->Rig().height, 1.68f, 1e-5f);
+}
+
 TEST(ProceduralClips, EveryLocomotionClipAndActionExists) {
     for (const char* name : {"Idle", "Walk", "Run", "TurnLeft", "TurnRight", "JumpUp", "Fall", "CrouchIdle", "CrouchWalk"})
         EXPECT_TRUE(ProceduralClips::Get(name)) << name;
@@ -385,6 +413,29 @@ TEST(HumanoidRig, BuildsTheSkeletonAndOneShownItemPerClothingContainer) {
     std::string error;
     EXPECT_FALSE(rig.Build(*engine.ActiveScene().CreateObject("Nobody"), &error));
     EXPECT_NE(error.find("height"), std::string::npos);
+}
+
+TEST(HumanoidMesh, IsAClosedOutwardFacingBodySkinnedToTheRigsBones) {
+    for (HumanoidPreset preset : {HumanoidPreset::Father, HumanoidPreset::Daughter}) {
+        HumanoidRig rig = HumanoidRig::Preset(preset);
+        auto mesh = HumanoidMesh::Build(rig);
+        EXPECT_EQ(mesh->Validate(), "");
+        // Outward winding gives a positive enclosed volume.
+        float volume = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            Vector3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                    c = mesh->positions[mesh->indices[i + 2]];
+            volume += glm::dot(a, glm::cross(b, c)) / 6;
+        }
+        EXPECT_GT(volume, 0.01f);
+        Bounds box = mesh->ComputeBounds();
+        EXPECT_NEAR(box.min.y, 0, 0.02f);            // standing on its soles
+        EXPECT_NEAR(box.max.y, rig.height, 0.05f * rig.height);
+        for (const auto& bi : mesh->boneIndices) ASSERT_LT(bi.x, kHumanBoneCount);
+        ASSERT_EQ(mesh->blendShapes.size(), 1u);
+        EXPECT_EQ(mesh->blendShapes[0].name, "Body");
+        EXPECT_EQ(mesh->blendShapes[0].deltaPositions.size(), mesh->VertexCount());
+    }
 }
 
 }  // namespace
