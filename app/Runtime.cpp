@@ -1,13 +1,19 @@
 #include "app/Runtime.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlWindow.h"
+#include "engine/render/gl/WindowEvents.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Content.h"
@@ -29,6 +35,9 @@ struct Runtime::Impl {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<RenderSystem> render;
     Store store;
+    GlRenderer* gl = nullptr;  // owned by `render` while it lives
+    std::string glError;       // why there is no GL renderer
+    WindowEvents::Options events;
     long long framesRun = 0;
     std::chrono::steady_clock::time_point last;
 };
@@ -36,10 +45,22 @@ struct Runtime::Impl {
 Runtime::Runtime() : impl_(std::make_unique<Impl>()) {}
 Runtime::~Runtime() { Stop(); }
 
-bool Runtime::Start(const Options& options, const std::string& executablePath) {
+namespace {
+
+// The renderer quality from TW_QUALITY (low, medium, high); medium when unset or unknown.
+RenderQuality QualityFromEnvironment() {
+    const char* q = std::getenv("TW_QUALITY");
+    if (!q || !*q) return RenderQuality::Medium;
+    if (auto parsed = GlRenderer::ParseQuality(q)) return *parsed;
+    Log::Warning(std::string("TW_QUALITY \"") + q + "\" is not low, medium or high: using medium");
+    return RenderQuality::Medium;
+}
+
+}  // namespace
+
+bool Runtime::Start(const Options& options, const std::string& executablePath, bool wantsScreenshots) {
     Impl& m = *impl_;
     m.options = options;
-    if (!options.headless) Log::Info("This build has no window yet: running headless");
 
     std::vector<LoadFault> faults;
     if (!Content::Init(Content::FindRoot(executablePath), &faults)) {
@@ -64,6 +85,41 @@ bool Runtime::Start(const Options& options, const std::string& executablePath) {
     m.engine->AddSystem(m.ui.get());
     m.engine->AddSystem(m.audio.get());
     m.engine->AddSystem(m.render.get());
+
+    // The drawing surface: a window, or offscreen when a headless run may take screenshots.
+    const bool offscreen = options.headless;
+    if (!options.headless || wantsScreenshots || !options.screenshot.empty() || !options.screenshotDir.empty()) {
+        GlWindowDesc desc;
+        desc.offscreen = offscreen;
+        if (offscreen) {
+            desc.width = Screen::width();
+            desc.height = Screen::height();
+        }
+        std::string error;
+        auto window = GlWindow::Create(desc, error);
+        std::unique_ptr<GlRenderer> gl;
+        if (window) gl = GlRenderer::Create(std::move(window), QualityFromEnvironment(), error);
+        if (gl) {
+            m.gl = gl.get();
+            Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
+                      m.gl->window().description());
+            m.render->SetRenderer(std::move(gl));
+        } else if (!offscreen) {
+            std::cerr << "tamblewick: " << error << " (run with --headless where there is no display)\n";
+            return false;
+        } else {
+            m.glError = error;
+            Log::Warning("Screenshots are not available here: " + error);
+        }
+    }
+    if (!offscreen && m.gl) {
+        Application::SetUrlOpener(&Application::SystemUrlOpener);
+        m.events.mouseAsTouch = Application::isMobilePlatform();
+        m.events.textInput = [](const char* utf8) { InputFeed::TextInput(utf8); };
+        int w = 0, h = 0;
+        m.gl->window().DrawableSize(w, h);
+        Screen::SetResolution(w, h);
+    }
     SceneLoader::InstallSceneFactory(*m.engine);
 
     // The first scene: the one asked for, else the first of the scene list.
@@ -102,6 +158,7 @@ void Runtime::StepFrame() {
         dt = std::chrono::duration<double>(now - m.last).count();
         m.last = now;
     }
+    if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(m.gl->window(), m.events);
     m.engine->Step(dt);
     ++m.framesRun;
 }
@@ -114,11 +171,33 @@ void Runtime::RunLoop() {
     }
 }
 
+bool Runtime::Screenshot(const std::string& file, std::string& error) {
+    Impl& m = *impl_;
+    if (!m.gl) {
+        error = m.glError.empty() ? "this run has no renderer that draws" : "no renderer that draws here: " + m.glError;
+        return false;
+    }
+    std::string path = file;
+    if (!m.options.screenshotDir.empty() && !file.empty() && file.front() != '/')
+        path = m.options.screenshotDir + "/" + file;
+    if (!m.gl->SaveScreenshot(path, error)) return false;
+    Log::Info("Screenshot written to " + path);
+    return true;
+}
+
 void Runtime::Stop() {
     Impl& m = *impl_;
     if (!m.engine) return;
+    if (!m.options.screenshot.empty()) {
+        std::string error;
+        if (!Screenshot(m.options.screenshot, error)) {
+            Log::Error("No screenshot: " + error);
+            std::cerr << "tamblewick: cannot write the screenshot " << m.options.screenshot << ": " << error << "\n";
+        }
+    }
     m.engine.reset();
-    m.render.reset();
+    m.render.reset();  // the GL renderer and its window go with it
+    m.gl = nullptr;
     m.audio.reset();
     m.ui.reset();
     m.input.reset();

@@ -1,7 +1,8 @@
-// The game binary: command line, the headless loop (the window comes with the
-// renderer), content checks and the automation driver.
+// The game binary: command line, the window or headless loop, content checks
+// and the automation driver.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -37,6 +38,20 @@ int RunCheck(const app::Options& options, const std::string& exe) {
     return 1;
 }
 
+// True when the script has a screenshot command, so a headless run knows to
+// render offscreen (rendering costs frame time, so it only does when asked).
+bool ScriptTakesScreenshots(const std::string& path) {
+    std::ifstream in(path);
+    std::string line, error;
+    std::vector<std::string> words;
+    while (std::getline(in, line)) {
+        words.clear();
+        if (app::ScriptRunner::Tokenize(line, words, error) && !words.empty() && words.front() == "screenshot")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +73,8 @@ int main(int argc, char** argv) {
     });
 
     app::Runtime runtime;
-    if (!runtime.Start(*options, argv[0])) {
+    const bool wantsScreenshots = !options->script.empty() && ScriptTakesScreenshots(options->script);
+    if (!runtime.Start(*options, argv[0], wantsScreenshots)) {
         Log::RemoveSink(console);
         return 1;
     }
@@ -66,6 +82,7 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) {
         app::ScriptRunner::Hooks hooks;
         hooks.stepFrame = [&] { runtime.StepFrame(); };
+        hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime.Screenshot(file, why); };
         app::ScriptRunner runner(hooks, std::cout);
         if (!runner.RunFile(options->script)) {
             std::cerr << "tamblewick: cannot read script " << options->script << "\n";

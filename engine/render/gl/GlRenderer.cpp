@@ -1,0 +1,896 @@
+// The OpenGL renderer. Sections:
+//   programs      compiling the shared GLSL with the version line of the context
+//   GPU caches    meshes and textures copied on first use, refreshed on change
+//   frame target  the offscreen colour and depth buffers each frame is drawn into
+//   shadows       the light's depth map, fitted around the camera's near view
+//   drawing       cameras: opaque meshes, the sky, blended sprites and particles
+//   overlays      the 2D lists handed in during the frame
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PngImage.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkyModel.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GlShaderSources.h"
+#include "engine/render/gl/GlWindow.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace tw {
+
+using namespace gl_detail;
+
+namespace {
+
+// ---------------------------------------------------------------- programs
+
+GLuint CompileShader(GLenum kind, const char* version, const char* body, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    const char* parts[3] = {version, kPrelude, body};
+    glShaderSource(s, 3, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::string& error) {
+    GLuint v = CompileShader(GL_VERTEX_SHADER, version, vs, error);
+    if (!v) return 0;
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, version, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct MeshProgram {
+    GLuint id = 0;
+    GLint model, viewProj, normalMat, color, mainTex, toLight, lightColor, ambientUp, ambientDown, eye, gloss, unlit,
+        fog, shadowMap, shadowMat, shadow;
+    void Locate() {
+        model = glGetUniformLocation(id, "uModel");
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        normalMat = glGetUniformLocation(id, "uNormalMat");
+        color = glGetUniformLocation(id, "uColor");
+        mainTex = glGetUniformLocation(id, "uMainTex");
+        toLight = glGetUniformLocation(id, "uToLight");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambientUp = glGetUniformLocation(id, "uAmbientUp");
+        ambientDown = glGetUniformLocation(id, "uAmbientDown");
+        eye = glGetUniformLocation(id, "uEye");
+        gloss = glGetUniformLocation(id, "uGloss");
+        unlit = glGetUniformLocation(id, "uUnlit");
+        fog = glGetUniformLocation(id, "uFog");
+        shadowMap = glGetUniformLocation(id, "uShadowMap");
+        shadowMat = glGetUniformLocation(id, "uShadowMat");
+        shadow = glGetUniformLocation(id, "uShadow");
+    }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint invViewProj, eye, toSun, sunColor, exposure, thickness, skyTint, ground, fog;
+    void Locate() {
+        invViewProj = glGetUniformLocation(id, "uInvViewProj");
+        eye = glGetUniformLocation(id, "uEye");
+        toSun = glGetUniformLocation(id, "uToSun");
+        sunColor = glGetUniformLocation(id, "uSunColor");
+        exposure = glGetUniformLocation(id, "uExposure");
+        thickness = glGetUniformLocation(id, "uThickness");
+        skyTint = glGetUniformLocation(id, "uSkyTint");
+        ground = glGetUniformLocation(id, "uGround");
+        fog = glGetUniformLocation(id, "uFog");
+    }
+};
+
+// ---------------------------------------------------------------- GPU caches
+
+uint64_t KeyOf(const Object& o) {
+    const ObjectId id = o.GetId();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = ~0u;
+    uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    uint32_t revision = ~0u;
+    uint64_t lastUsed = 0;
+};
+
+struct SpriteVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// A run of blended quads sharing a texture.
+struct QuadRun {
+    GLuint texture;
+    uint32_t firstQuad;
+    uint32_t quadCount;
+};
+
+glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    std::unique_ptr<GlWindow> window;
+    RenderQuality quality = RenderQuality::Medium;
+    MeshProgram mesh;
+    GLuint depthProgram = 0;
+    GLint depthModel = -1, depthViewProj = -1;
+    SkyProgram sky;
+    GLuint spriteProgram = 0;
+    GLint spriteViewProj = -1, spriteTex = -1;
+    GLuint overlayProgram = 0;
+    GLint overlayScreen = -1, overlayTex = -1, overlayAlphaOnly = -1;
+    GLuint emptyVao = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    GLuint whiteTexture = 0;
+    GLuint particleTexture = 0;
+    std::shared_ptr<Material> defaultMaterial = Material::Create("standard");
+
+    // Frame target.
+    GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+    int frameW = 0, frameH = 0;
+    bool frameValid = false;
+
+    // Shadows.
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 1024;
+    float shadowDistance = 25;
+    float softness = 1.5f;
+    glm::mat4 shadowMat{1};
+    bool shadowOn = false;
+
+    // Blended quads and overlays.
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    uint32_t quadCapacity = 0;
+    std::vector<SpriteVertex> quadVerts;
+    std::vector<QuadRun> quadRuns;
+    GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    std::vector<const DrawList2D*> overlays;
+
+    std::vector<const Camera*> cameras;
+    RenderList list;
+    uint64_t frame = 0;
+    Stats building, last;
+
+    bool Init(std::string& error);
+    void Destroy();
+    const GpuMesh& MeshFor(const Mesh& m);
+    GLuint TextureFor(const Texture* t);
+    void EnsureFrameTarget(int w, int h);
+    void EnsureQuadCapacity(uint32_t quads);
+    void CollectCameras(Engine& engine);
+    void ShadowPass(const Camera& cam, const Light* light);
+    void DrawCamera(const Camera& cam, bool first);
+    void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
+    void DrawOverlays();
+    void Sweep();
+};
+
+// ---------------------------------------------------------------- set-up
+
+bool GlRenderer::Impl::Init(std::string& error) {
+    const char* version = window->isEs() ? "#version 300 es\n" : "#version 330 core\n";
+    mesh.id = LinkProgram(version, kMeshVertex, kMeshFragment, error);
+    if (!mesh.id) return false;
+    mesh.Locate();
+    depthProgram = LinkProgram(version, kDepthVertex, kDepthFragment, error);
+    if (!depthProgram) return false;
+    depthModel = glGetUniformLocation(depthProgram, "uModel");
+    depthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
+    sky.id = LinkProgram(version, kSkyVertex, kSkyFragment, error);
+    if (!sky.id) return false;
+    sky.Locate();
+    spriteProgram = LinkProgram(version, kSpriteVertex, kSpriteFragment, error);
+    if (!spriteProgram) return false;
+    spriteViewProj = glGetUniformLocation(spriteProgram, "uViewProj");
+    spriteTex = glGetUniformLocation(spriteProgram, "uTex");
+    overlayProgram = LinkProgram(version, kOverlayVertex, kOverlayFragment, error);
+    if (!overlayProgram) return false;
+    overlayScreen = glGetUniformLocation(overlayProgram, "uScreen");
+    overlayTex = glGetUniformLocation(overlayProgram, "uTex");
+    overlayAlphaOnly = glGetUniformLocation(overlayProgram, "uAlphaOnly");
+
+    glGenVertexArrays(1, &emptyVao);
+
+    // A white texel stands in for "no texture".
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // A soft round dot for particles.
+    {
+        const int n = 32;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+                a = std::min(1.f, a * 2.5f);
+                uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255);
+            }
+        glGenTextures(1, &particleTexture);
+        glBindTexture(GL_TEXTURE_2D, particleTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    // Shadow map: a depth texture compared in the shader (hardware 2x2 filtering).
+    switch (quality) {
+        case RenderQuality::Low:
+            shadowSize = 512, shadowDistance = 15, softness = 0;
+            break;
+        case RenderQuality::Medium:
+            shadowSize = 1024, shadowDistance = 25, softness = 1.5f;
+            break;
+        case RenderQuality::High:
+            shadowSize = 2048, shadowDistance = 40, softness = 1.5f;
+            break;
+    }
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map target is incomplete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Blended quads: positions, uvs, colours; indices two triangles a quad.
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glGenBuffers(1, &quadIbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+    EnsureQuadCapacity(256);
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glBindVertexArray(0);
+
+    quadVerts.reserve(1024);
+    quadRuns.reserve(64);
+    overlays.reserve(16);
+    cameras.reserve(8);
+    // Left-handed world, clockwise front faces.
+    glFrontFace(GL_CW);
+    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error while setting up", false);
+}
+
+void GlRenderer::Impl::Destroy() {
+    for (auto& [k, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    meshes.clear();
+    for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+    textures.clear();
+    GLuint texs[] = {whiteTexture, particleTexture, shadowTex, frameColor};
+    glDeleteTextures(4, texs);
+    glDeleteRenderbuffers(1, &frameDepth);
+    GLuint fbos[] = {frameFbo, shadowFbo};
+    glDeleteFramebuffers(2, fbos);
+    GLuint vaos[] = {emptyVao, quadVao, overlayVao};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {quadVbo, quadIbo, overlayVbo, overlayIbo};
+    glDeleteBuffers(4, bufs);
+    for (GLuint p : {mesh.id, depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
+}
+
+// ---------------------------------------------------------------- GPU caches
+
+const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
+    GpuMesh& g = meshes[KeyOf(m)];
+    g.lastUsed = frame;
+    if (g.version == m.version && g.vao) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    // Interleaved position, normal, uv, colour; missing arrays read as defaults.
+    const size_t n = m.positions.size();
+    std::vector<float> data(n * 12);
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &data[i * 12];
+        const Vector3 p = m.positions[i];
+        const Vector3 nn = i < m.normals.size() ? m.normals[i] : Vector3{0, 1, 0};
+        const Vector2 uv = i < m.uvs.size() ? m.uvs[i] : Vector2{0, 0};
+        const Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+        v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
+        v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    // Indices out of range would read past the buffer: a mesh that fails its check draws nothing.
+    const bool valid = m.Validate().empty();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, valid ? static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)) : 0,
+                 valid ? m.indices.data() : nullptr, GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = valid ? static_cast<GLsizei>(m.indices.size()) : 0;
+    if (!valid) Log::Warning("Mesh " + m.DebugName() + " is not drawn: " + m.Validate());
+    g.version = m.version;
+    return g;
+}
+
+GLuint GlRenderer::Impl::TextureFor(const Texture* t) {
+    if (!t || t->width() <= 0 || t->height() <= 0) return whiteTexture;
+    GpuTexture& g = textures[KeyOf(*t)];
+    g.lastUsed = frame;
+    if (g.id && g.revision == t->revision()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows are stored bottom first, as GL expects them.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+    const GLint filter = t->filterMode == TextureFilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = t->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.revision = t->revision();
+    return g.id;
+}
+
+// Frees GPU copies of meshes and textures not drawn for ten seconds or so.
+void GlRenderer::Impl::Sweep() {
+    if (frame % 300 != 0) return;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frame - it->second.lastUsed > 600) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastUsed > 600) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::Impl::EnsureQuadCapacity(uint32_t quads) {
+    if (quads <= quadCapacity) return;
+    quadCapacity = std::max(quads, quadCapacity * 2);
+    std::vector<uint32_t> idx(static_cast<size_t>(quadCapacity) * 6);
+    for (uint32_t q = 0; q < quadCapacity; ++q) {
+        const uint32_t b = q * 4;
+        // Corners go lower left, lower right, upper right, upper left: clockwise seen from the front.
+        const uint32_t tri[6] = {b, b + 3, b + 2, b, b + 2, b + 1};
+        std::copy(tri, tri + 6, &idx[static_cast<size_t>(q) * 6]);
+    }
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------- frame target
+
+void GlRenderer::Impl::EnsureFrameTarget(int w, int h) {
+    if (frameFbo && w == frameW && h == frameH) return;
+    if (!frameFbo) {
+        glGenFramebuffers(1, &frameFbo);
+        glGenTextures(1, &frameColor);
+        glGenRenderbuffers(1, &frameDepth);
+    }
+    frameW = w;
+    frameH = h;
+    frameValid = false;
+    glBindTexture(GL_TEXTURE_2D, frameColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("The renderer's frame target is incomplete at " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+// ---------------------------------------------------------------- shadows
+
+void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
+    shadowOn = false;
+    if (!light || light->shadows == LightShadows::None || list.ShadowCasters().empty()) return;
+    const Transform& ct = cam.GetTransform();
+    // The sphere around the near part of the view that receives shadows.
+    const float nearD = cam.nearClipPlane, farD = std::min(shadowDistance, cam.farClipPlane);
+    const float tanY = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
+    const float mid = (nearD + farD) * 0.5f;
+    const Vector3 center = ct.position() + ct.forward() * mid;
+    const float radius = glm::length(Vector3{tanX * farD, tanY * farD, farD - mid});
+
+    const Vector3 dir = math::Normalize(light->GetTransform().forward());
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
+    const glm::mat4 lightView = glm::lookAtLH(Vector3{0, 0, 0}, dir, up);
+    // Snap the centre to whole shadow texels so the shadow edges do not crawl as the camera moves.
+    glm::vec3 c = Vector3(lightView * glm::vec4(center, 1));
+    const float texel = 2 * radius / static_cast<float>(shadowSize);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    const float back = 60;  // casters behind the view (towards the light) still throw shadows into it
+    const glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - back,
+                                           c.z + radius);
+    const glm::mat4 lightViewProj = proj * lightView;
+    const glm::mat4 bias = glm::translate(glm::mat4(1), Vector3(0.5f)) * glm::scale(glm::mat4(1), Vector3(0.5f));
+    shadowMat = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const RenderItem& it : list.ShadowCasters()) {
+        if (it.kind != RenderItem::Kind::Mesh || !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius)) continue;
+        const GpuMesh& g = MeshFor(*it.mesh);
+        if (!g.indexCount) continue;
+        if (it.twoSidedShadows) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++building.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowOn = true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void GlRenderer::Impl::CollectCameras(Engine& engine) {
+    cameras.clear();
+    struct Walk {
+        std::vector<const Camera*>& out;
+        void operator()(const SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (const auto& c : o.Components())
+                if (auto* cam = dynamic_cast<const Camera*>(c.get()); cam && cam->enabled()) out.push_back(cam);
+            for (const auto& child : o.Children()) (*this)(*child);
+        }
+    };
+    Walk walk{cameras};
+    for (Scene* s : {&engine.ActiveScene(), &engine.PersistentScene()})
+        for (const auto& root : s->Roots()) walk(*root);
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
+    Engine& engine = Engine::Current();
+    list.Build(cam, engine);
+    building.culled += list.culledCount();
+    const Light* light = Light::Main();
+    if (first) ShadowPass(cam, light);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, frameW, frameH);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const glm::mat4 view = cam.ViewMatrix(), proj = cam.ProjectionMatrix();
+    const glm::mat4 viewProj = proj * view;
+    const Vector3 eye = cam.GetTransform().position();
+    const Vector3 toLight = light ? -math::Normalize(light->GetTransform().forward()) : Vector3{0, 1, 0};
+    const Vector3 lightColor = light ? Rgb(light->color) * light->intensity : Vector3{0, 0, 0};
+    const std::shared_ptr<Material> skyMat = RenderSettings::Skybox();
+    const SkyModel skyModel = SkyModel::FromMaterial(*skyMat, toLight, lightColor);
+    const Vector3 ambient = Rgb(RenderSettings::ambientColor()) * RenderSettings::ambientIntensity();
+    const Vector3 ambientUp = ambient * (Vector3(0.35f) + skyModel.AmbientUp() * 0.65f);
+    const Vector3 ambientDown = ambient * (Vector3(0.35f) + skyModel.AmbientDown() * 0.65f);
+    const Color fc = RenderSettings::fogColor();
+    const glm::vec4 fog{fc.r, fc.g, fc.b, RenderSettings::fog() ? std::max(0.f, RenderSettings::fogDensity()) : 0.f};
+
+    // Opaque meshes.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glUseProgram(mesh.id);
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(mesh.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(mesh.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh.ambientUp, 1, glm::value_ptr(ambientUp));
+    glUniform3fv(mesh.ambientDown, 1, glm::value_ptr(ambientDown));
+    glUniform3fv(mesh.eye, 1, glm::value_ptr(eye));
+    glUniform4fv(mesh.fog, 1, glm::value_ptr(fog));
+    glUniformMatrix4fv(mesh.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMat));
+    glUniform1i(mesh.mainTex, 0);
+    glUniform1i(mesh.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
+    const Material* bound = nullptr;
+    bool boundFirst = true;
+    for (const RenderItem& it : list.Items()) {
+        if (it.kind != RenderItem::Kind::Mesh) continue;
+        const GpuMesh& g = MeshFor(*it.mesh);
+        if (!g.indexCount) continue;
+        const Material* m = it.material ? it.material : defaultMaterial.get();
+        if (boundFirst || m != bound) {
+            // Items come grouped by material: these change once a group.
+            glUniform4f(mesh.color, m->color.r, m->color.g, m->color.b, m->color.a);
+            glUniform1f(mesh.gloss, std::clamp(m->GetFloat("_Glossiness", 0.15f), 0.f, 1.f));
+            glUniform1f(mesh.unlit, m->shader == "standard" ? 0.f : 1.f);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m->mainTexture.get()));
+            bound = m;
+            boundFirst = false;
+        }
+        glUniform3f(mesh.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft);
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++building.drawCalls;
+        building.triangles += g.indexCount / 3;
+    }
+
+    // The sky fills what no mesh covered (depth still 1 there).
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky.id);
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(sky.eye, 1, glm::value_ptr(eye));
+        glUniform3fv(sky.toSun, 1, glm::value_ptr(skyModel.toSun));
+        glUniform3fv(sky.sunColor, 1, glm::value_ptr(skyModel.sunColor));
+        glUniform1f(sky.exposure, skyModel.exposure);
+        glUniform1f(sky.thickness, skyModel.thickness);
+        glUniform3fv(sky.skyTint, 1, glm::value_ptr(skyModel.skyTint));
+        glUniform3fv(sky.ground, 1, glm::value_ptr(skyModel.ground));
+        glUniform4fv(sky.fog, 1, glm::value_ptr(fog));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++building.drawCalls;
+        glDepthMask(GL_TRUE);
+    }
+    DrawBlended(cam, viewProj);
+}
+
+void GlRenderer::Impl::DrawBlended(const Camera& cam, const glm::mat4& viewProj) {
+    quadVerts.clear();
+    quadRuns.clear();
+    const Transform& ct = cam.GetTransform();
+    const Vector3 camRight = ct.right(), camUp = ct.up();
+    auto addRun = [&](GLuint tex) {
+        const uint32_t quad = static_cast<uint32_t>(quadVerts.size() / 4);
+        if (quadRuns.empty() || quadRuns.back().texture != tex) {
+            quadRuns.push_back({tex, quad, 0});
+        }
+        ++quadRuns.back().quadCount;
+    };
+    for (const RenderItem& it : list.Items()) {
+        if (it.kind == RenderItem::Kind::Sprite) {
+            const SpriteRenderer& sr = *it.sprite;
+            const Sprite& sp = *sr.sprite;
+            const Texture& tex = *sp.GetTexture();
+            Vector2 lo, hi;
+            sr.LocalRect(lo, hi);
+            const Rect r = sp.textureRect();
+            const float tw = static_cast<float>(std::max(1, tex.width())), th = static_cast<float>(std::max(1, tex.height()));
+            const glm::vec2 uv0{r.x / tw, r.y / th}, uv1{(r.x + r.width) / tw, (r.y + r.height) / th};
+            const glm::vec4 col{sr.color.r, sr.color.g, sr.color.b, sr.color.a};
+            addRun(TextureFor(&tex));
+            const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+            const glm::vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
+            for (int k = 0; k < 4; ++k)
+                quadVerts.push_back({Vector3(it.model * glm::vec4(corners[k], 0, 1)), uvs[k], col});
+        } else if (it.kind == RenderItem::Kind::Particles) {
+            const ParticleSystem& ps = *it.particles;
+            for (const auto& p : ps.particles()) {
+                const float h = ps.SizeAt(p) * 0.5f;
+                const Color c = ps.ColorAt(p);
+                const glm::vec4 col{c.r, c.g, c.b, c.a};
+                addRun(particleTexture);
+                const Vector3 r = camRight * h, u = camUp * h;
+                quadVerts.push_back({p.position - r - u, {0, 0}, col});
+                quadVerts.push_back({p.position + r - u, {1, 0}, col});
+                quadVerts.push_back({p.position + r + u, {1, 1}, col});
+                quadVerts.push_back({p.position - r + u, {0, 1}, col});
+            }
+        }
+    }
+    if (quadRuns.empty()) return;
+    const uint32_t quads = static_cast<uint32_t>(quadVerts.size() / 4);
+    EnsureQuadCapacity(quads);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(SpriteVertex)), quadVerts.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(spriteProgram);
+    glUniformMatrix4fv(spriteViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(spriteTex, 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // sprites show from both sides
+    for (const QuadRun& run : quadRuns) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
+        ++building.drawCalls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// ---------------------------------------------------------------- overlays
+
+void GlRenderer::Impl::DrawOverlays() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+    glViewport(0, 0, frameW, frameH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram);
+    glUniform2f(overlayScreen, static_cast<float>(frameW), static_cast<float>(frameH));
+    glUniform1i(overlayTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    for (const DrawList2D* dl : overlays) {
+        if (dl->commands.empty() || dl->vertices.empty() || dl->indices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dl->vertices.size() * sizeof(Vertex2D)),
+                     dl->vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dl->indices.size() * sizeof(uint32_t)),
+                     dl->indices.data(), GL_STREAM_DRAW);
+        for (const DrawCommand2D& cmd : dl->commands) {
+            if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > dl->indices.size()) continue;
+            if (cmd.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(cmd.clipRect.x)), static_cast<GLint>(std::floor(cmd.clipRect.y)),
+                          static_cast<GLsizei>(std::max(0.f, std::ceil(cmd.clipRect.z))),
+                          static_cast<GLsizei>(std::max(0.f, std::ceil(cmd.clipRect.w))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glUniform1f(overlayAlphaOnly, cmd.alphaOnlyTexture ? 1.f : 0.f);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture.get()));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+            ++building.uiDrawCalls;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    overlays.clear();
+}
+
+// ---------------------------------------------------------------- GlRenderer
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    if (impl_->window) impl_->Destroy();
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::unique_ptr<GlWindow> window, RenderQuality quality,
+                                               std::string& error) {
+    if (!window) {
+        error = "no window";
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->impl_->window = std::move(window);
+    r->impl_->quality = quality;
+    if (!r->impl_->Init(error)) return nullptr;
+    return r;
+}
+
+GlWindow& GlRenderer::window() const { return *impl_->window; }
+const GlRenderer::Stats& GlRenderer::lastFrameStats() const { return impl_->last; }
+
+void GlRenderer::Render(Engine& engine) {
+    Impl& m = *impl_;
+    ++m.frame;
+    m.building = {};
+    // A window draws at its drawable size and Screen follows it; offscreen the
+    // frame target takes whatever size Screen has been given.
+    int w = Screen::width(), h = Screen::height();
+    if (!m.window->offscreen()) {
+        m.window->DrawableSize(w, h);
+        w = std::max(1, w);
+        h = std::max(1, h);
+        if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+    }
+    m.EnsureFrameTarget(w, h);
+    m.CollectCameras(engine);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.frameFbo);
+    glViewport(0, 0, w, h);
+    if (m.cameras.empty() || m.cameras.front()->clearFlags == CameraClearFlags::Skybox) {
+        // Nothing to draw the world: a plain backdrop (the UI may cover it).
+        glClearColor(0.12f, 0.12f, 0.14f, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < m.cameras.size(); ++i) m.DrawCamera(*m.cameras[i], i == 0);
+    m.Sweep();
+}
+
+void GlRenderer::SubmitOverlay(const DrawList2D& list) { impl_->overlays.push_back(&list); }
+
+void GlRenderer::EndFrame() {
+    Impl& m = *impl_;
+    if (!m.frameFbo) {
+        m.overlays.clear();
+        return;
+    }
+    m.DrawOverlays();
+    m.frameValid = true;
+    if (!m.window->offscreen()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, m.frameW, m.frameH, 0, 0, m.frameW, m.frameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m.window->Swap();
+    }
+    m.last = m.building;
+}
+
+bool GlRenderer::ReadFrame(PngImage& into) const {
+    const Impl& m = *impl_;
+    if (!m.frameValid) return false;
+    into.width = m.frameW;
+    into.height = m.frameH;
+    into.pixels.resize(static_cast<size_t>(m.frameW) * m.frameH * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frameFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m.frameW, m.frameH, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The frame is opaque whatever blending left in its alpha.
+    for (size_t i = 3; i < into.pixels.size(); i += 4) into.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string& error) const {
+    PngImage img;
+    if (!ReadFrame(img)) {
+        error = "no frame has been drawn yet";
+        return false;
+    }
+    return img.Write(path, error);
+}
+
+std::optional<RenderQuality> GlRenderer::ParseQuality(std::string_view name) {
+    if (name == "low") return RenderQuality::Low;
+    if (name == "medium") return RenderQuality::Medium;
+    if (name == "high") return RenderQuality::High;
+    return std::nullopt;
+}
+
+}  // namespace tw

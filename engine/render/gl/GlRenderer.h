@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Renderer.h"
+
+namespace tw {
+
+class GlWindow;
+struct PngImage;
+
+/// How much the renderer spends per frame; Low is for slow machines (few
+/// llvmpipe threads): a 512² hard shadow over a short distance.
+enum class RenderQuality { Low, Medium, High };
+
+/// The OpenGL renderer (3.3 core or ES 3.0). Per frame it draws each enabled
+/// camera (lowest depth first) into its own frame target: a shadow map from the
+/// main directional light fitted around the view, opaque meshes lit by that
+/// light and by ambient light from the sky, the procedural sky where no mesh
+/// is, distance fog, then blended sprites and particles. At the end of the
+/// frame it draws the submitted 2D overlays on top (one draw call per
+/// command), shows the frame in the window and keeps it for screenshots.
+///
+/// It owns the window it draws into. GPU copies of meshes and textures are
+/// made on first use and again when their version or revision moves on;
+/// copies unused for a while are freed. Main thread only.
+class GlRenderer final : public Renderer {
+public:
+    /// Counts of the last completed frame.
+    struct Stats {
+        int drawCalls = 0;     ///< 3D: shadow, mesh, sky, sprite and particle draws
+        int uiDrawCalls = 0;   ///< 2D overlay commands drawn
+        int triangles = 0;
+        int culled = 0;        ///< renderers outside the views
+    };
+
+    /// Sets up shaders and targets in `window`'s context; null with `error` set
+    /// when the context lacks what the renderer needs.
+    [[nodiscard]] static std::unique_ptr<GlRenderer> Create(std::unique_ptr<GlWindow> window, RenderQuality quality,
+                                                            std::string& error);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(Engine& engine) override;
+    void SubmitOverlay(const DrawList2D& list) override;
+    void EndFrame() override;
+    [[nodiscard]] const char* Name() const override { return "gl"; }
+
+    [[nodiscard]] GlWindow& window() const;
+    [[nodiscard]] const Stats& lastFrameStats() const;
+    /// The last completed frame, overlays included (rows bottom first); false
+    /// before the first frame.
+    [[nodiscard]] bool ReadFrame(PngImage& into) const;
+    /// ReadFrame written as a PNG file.
+    [[nodiscard]] bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    /// "low", "medium" or "high".
+    [[nodiscard]] static std::optional<RenderQuality> ParseQuality(std::string_view name);
+
+private:
+    GlRenderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tw

@@ -1,0 +1,115 @@
+#include "engine/render/gl/WindowEvents.h"
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlWindow.h"
+#include "engine/services/Application.h"
+
+namespace tw {
+
+namespace {
+
+// Window coordinates (top-left origin, window units) to drawable pixels with
+// the origin at the bottom left.
+Vector2 ToScreen(const GlWindow& window, int x, int y) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window.sdlWindow(), &ww, &wh);
+    window.DrawableSize(dw, dh);
+    const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1, sy = wh > 0 ? static_cast<float>(dh) / wh : 1;
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - 1 - static_cast<float>(y) * sy};
+}
+
+int ButtonIndex(Uint8 sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        case SDL_BUTTON_X1: return 3;
+        case SDL_BUTTON_X2: return 4;
+        default: return -1;
+    }
+}
+
+void FollowDrawableSize(const GlWindow& window) {
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    Screen::SetResolution(w, h);
+}
+
+}  // namespace
+
+void WindowEvents::Pump(const GlWindow& window, const Options& options) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: Application::NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: Application::NotifyPause(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDrawableSize(window); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) InputFeed::KeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: InputFeed::KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT:
+                if (options.textInput) options.textInput(e.text.text);
+                break;
+            case SDL_MOUSEMOTION: {
+                const Vector2 p = ToScreen(window, e.motion.x, e.motion.y);
+                InputFeed::MouseMove(p);
+                if (options.mouseAsTouch && (e.motion.state & SDL_BUTTON_LMASK)) InputFeed::TouchMove(0, p);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const Vector2 p = ToScreen(window, e.button.x, e.button.y);
+                InputFeed::MouseMove(p);
+                const int b = ButtonIndex(e.button.button);
+                if (options.mouseAsTouch && b == 0) {
+                    if (down) {
+                        InputFeed::TouchBegin(0, p);
+                    } else {
+                        InputFeed::TouchEnd(0, p);
+                    }
+                } else if (b >= 0) {
+                    InputFeed::MouseButton(b, down);
+                }
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touch positions come normalised with the origin at the top left.
+                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                                (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
+                const int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+                if (e.type == SDL_FINGERDOWN) {
+                    InputFeed::TouchBegin(id, p);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    InputFeed::TouchMove(id, p);
+                } else {
+                    InputFeed::TouchEnd(id, p);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace tw

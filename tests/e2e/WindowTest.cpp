@@ -1,0 +1,144 @@
+// The game binary drawing: in a window under Xvfb (when Xvfb is installed) and
+// headless with screenshots taken offscreen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/render/PngImage.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunBinary(const std::string& env, const std::string& args) {
+    std::string cmd = env + " TW_CONTENT_DIR=" + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool OnPath(const char* program) {
+    std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+// An X server of its own on a free display, stopped at the end.
+class Xvfb {
+public:
+    Xvfb() {
+        for (int n = 87; n < 120 && display_ < 0; ++n) {
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+            const std::string d = ":" + std::to_string(n);
+            const char* argv[] = {"Xvfb", d.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
+            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+            // Ready when its socket appears (or it quit: the display was taken after all).
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100; ++i) {
+                if (std::filesystem::exists(socket)) {
+                    display_ = n;
+                    break;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (display_ < 0) Stop();
+        }
+    }
+    ~Xvfb() { Stop(); }
+    [[nodiscard]] bool ok() const { return display_ >= 0; }
+    [[nodiscard]] std::string env() const { return "DISPLAY=:" + std::to_string(display_); }
+
+private:
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    int display_ = -1;
+};
+
+// A screenshot of the gameplay scene: the right size, not one colour, a blue
+// sky at the top that differs from the ground at the bottom.
+void ExpectGameplayPicture(const std::string& file, int width, int height) {
+    tw::PngImage img;
+    std::string error;
+    ASSERT_TRUE(img.Read(file, error)) << error;
+    EXPECT_EQ(img.width, width);
+    EXPECT_EQ(img.height, height);
+    auto mean = [&](int y0) {
+        float r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = y0; y < y0 + 8; ++y)
+            for (int x = 0; x < img.width; x += 4, ++n) {
+                r += img.At(x, y)[0];
+                g += img.At(x, y)[1];
+                b += img.At(x, y)[2];
+            }
+        return std::array<float, 3>{r / n, g / n, b / n};
+    };
+    const auto top = mean(img.height - 8), bottom = mean(0);
+    EXPECT_GT(top[2], top[0]) << "blue at the top";
+    const float diff = std::abs(top[0] - bottom[0]) + std::abs(top[1] - bottom[1]) + std::abs(top[2] - bottom[2]);
+    EXPECT_GT(diff, 40) << "the sky differs from the ground";
+}
+
+TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
+    Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb would not start on a free display";
+    testsupport::TempDir dir;
+    const std::string shot = dir / "window.png";
+    RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11",
+                            "--scene GamePlay --frames 20 --data " + dir.Path() + " --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Window open with"), std::string::npos) << r.output;
+    ExpectGameplayPicture(shot, 1280, 720);
+}
+
+TEST(HeadlessGame, ScriptScreenshotsRenderOffscreenOrSayWhyNot) {
+    testsupport::TempDir dir;
+    const std::string script = dir.Write("shots.tws", "frames 5\nscreenshot first.png\n");
+    RunResult r = RunBinary("", "--headless --scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() +
+                                    " --screenshot-dir " + dir.Path() + " --script " + script);
+    if (r.output.find("Rendering offscreen") == std::string::npos) {
+        EXPECT_NE(r.output.find("Screenshots are not available here"), std::string::npos) << r.output;
+        GTEST_SKIP() << "no offscreen OpenGL on this machine";
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    ExpectGameplayPicture(dir / "first.png", 1920, 1080);
+
+    // Without a screenshot to take, a headless run draws nothing.
+    RunResult plain = RunBinary("", "--headless --scene GamePlay --fixed-dt 0.02 --frames 3 --data " + dir.Path());
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("Rendering offscreen"), std::string::npos) << plain.output;
+}
+
+}  // namespace
