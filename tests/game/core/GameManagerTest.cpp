@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/ActivityManager.h"
@@ -60,18 +62,19 @@ TEST_F(GameManagerTest, DoubleCashPaysTheLastRewardAgainEachCall) {
 }
 
 TEST_F(GameManagerTest, AnalyticsAndAdFailuresAreLoggedAndSwallowed) {
+    GameManager* g = gm;
     struct Case {
-        void (GameManager::*call)();
+        std::function<void()> call;
         const char* first;
         const char* onError;
     } cases[] = {
-        {&GameManager::PauseAdds, "PauseAddsCalled", "PauseAdds"},
-        {&GameManager::LevelCompletedAds, "LevelCompletedAdsCalled", "LevelCompletedAds"},
-        {&GameManager::RewardedAds, "RewardedVideoCalled", "RewardedVideo"},
+        {[g] { g->PauseAdds(); }, "PauseAddsCalled", "PauseAdds"},
+        {[g] { g->LevelCompletedAds(); }, "LevelCompletedAdsCalled", "LevelCompletedAds"},
+        {[g] { g->RewardedAds(); }, "RewardedVideoCalled", "RewardedVideo"},
     };
     for (const Case& c : cases) {
         log.Clear();
-        (gm->*c.call)();
+        c.call();
         EXPECT_EQ(log.Texts(), (std::vector<std::string>{c.first, c.onError}));
     }
     log.Clear();

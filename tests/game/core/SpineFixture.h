@@ -58,7 +58,9 @@ inline std::string SpineSceneJson(const std::string& activities, const std::stri
           { "name": "Alert", "active": false, "children": [
             { "name": "Message", "rect": {}, "components": [ { "type": "Text" } ] },
             { "name": "Action", "rect": {}, "components": [ { "type": "Image" }, { "type": "Button" } ] } ] },
-          { "name": "Loading", "active": false } ] },
+          { "name": "Loading", "active": false },
+          { "name": "ActionButton", "active": false, "rect": {},
+            "components": [ { "type": "Image" }, { "type": "Button" } ] } ] },
       { "name": "Activities", "children": )" +
            activities + " }" + (extra.empty() ? "" : ", " + extra) + " ] }";
 }
