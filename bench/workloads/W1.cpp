@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/workloads/W0Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -29,30 +30,9 @@ using namespace tw;
 
 namespace {
 
-class Spinner final : public Component {
-public:
-    void Update() override { GetTransform().Rotate({0, 100.0f * Time::deltaTime(), 0}, true); }
-};
-
-long long gFlips = 0;
 long long gEnters = 0;
 long long gExits = 0;
 long long gRayHits = 0;
-
-class Flipper final : public Component {
-public:
-    bool flag = false;
-    void OnEnable() override { StartRoutine(Flip()); }
-
-private:
-    Routine Flip() {
-        while (true) {
-            co_await Wait(0.5);
-            flag = !flag;
-            ++gFlips;
-        }
-    }
-};
 
 class ZoneCounter final : public Component {
 public:
@@ -118,24 +98,7 @@ int main() {
     PhysicsWorld physics(engine);
 
     auto scene = std::make_unique<Scene>("W1");
-    int leaf = 0, flippers = 0;
-    for (int r = 0; r < 20; ++r) {
-        SceneObject* root = scene->CreateObject("Root" + std::to_string(r));
-        root->GetTransform().SetLocalPosition({2.0f * r, 0, -10});
-        for (int c = 0; c < 10; ++c) {
-            SceneObject* child = root->CreateChild("Child" + std::to_string(c));
-            child->GetTransform().SetLocalPosition({0, 0, 0.5f * c});
-            if (flippers < 200) {
-                child->AddComponent<Flipper>();
-                ++flippers;
-            }
-            for (int g = 0; g < 10; ++g) {
-                SceneObject* gc = child->CreateChild("Leaf" + std::to_string(g));
-                gc->GetTransform().SetLocalPosition({0.1f * g, 0.2f, 0});
-                if (leaf++ % 4 == 0) gc->AddComponent<Spinner>();
-            }
-        }
-    }
+    w0::Build(*scene);
 
     // The ground: a 400 x 400 m slab whose top face is the plane y = 0.
     SceneObject* ground = scene->CreateObject("Ground");
@@ -179,6 +142,6 @@ int main() {
     std::printf(
         "{\"workload\":\"W1\",\"frames\":%d,\"wall_s\":%.4f,\"ms_per_frame\":%.5f,\"flips\":%lld,"
         "\"trigger_enters\":%lld,\"trigger_exits\":%lld,\"ray_hits\":%lld}\n",
-        kFrames, wall, wall * 1000.0 / kFrames, gFlips, gEnters, gExits, gRayHits);
-    return gFlips == 20000 && gRayHits == 250000 ? 0 : 1;
+        kFrames, wall, wall * 1000.0 / kFrames, w0::flips, gEnters, gExits, gRayHits);
+    return w0::flips == 20000 && gRayHits == 250000 ? 0 : 1;
 }
