@@ -123,6 +123,8 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     }
 };
 
+constexpr float kStartOverlap = 1e-5f;  // metres
+
 struct SweepAll final : btCollisionWorld::ConvexResultCallback {
     float length;
     uint32_t mask;
@@ -135,6 +137,9 @@ struct SweepAll final : btCollisionWorld::ConvexResultCallback {
         return Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        // Bullet reports a collider the sphere starts in at distance 0; casts leave those out
+        // (a character's probes start inside its own capsule).
+        if (r.m_hitFraction * length < kStartOverlap) return m_closestHitFraction;
         const btCollisionWorld::LocalShapeInfo* info = r.m_localShapeInfo;
         int child = info && info->m_shapePart == -1 ? info->m_triangleIndex : -1;
         Collider* c = detail::ColliderOf(r.m_hitCollisionObject, child);

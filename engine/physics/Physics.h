@@ -21,7 +21,8 @@ class Collider;
 ///
 /// Layer masks have bit n set for layer n. Casts default to
 /// Layers::DefaultRaycastLayers() (all but "Ignore Raycast"); overlap tests to
-/// every layer. A ray or sphere cast never reports a collider it starts inside.
+/// every layer. A ray or sphere cast never reports a collider it starts inside
+/// (so a character's ground ray and headroom probe do not find its own capsule).
 class Physics {
 public:
     /// Longest cast, metres: "unlimited" casts are clamped to this.

@@ -292,6 +292,27 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllEveryColliderInOrder) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
 }
 
+TEST_F(PhysicsTest, CastsIgnoreCollidersTheyStartInside) {
+    Ground();
+    SceneObject* o = Make("Character", {0, 0, 0});
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 2.0f;
+    capsule->center = {0, 1, 0};
+    Body(capsule, true);
+    Box("Ceiling", {0, 3, 0}, {4, 0.2f, 4});
+    engine.Step(kStep);
+    // A ground ray from just above the feet finds the ground, not the capsule around it.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {0, -1, 0}, hit, 0.2f));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ground");
+    // A headroom probe from inside the capsule finds the ceiling only.
+    ASSERT_TRUE(Physics::SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 3.0f));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ceiling");
+    EXPECT_NEAR(hit.distance, 2.9f - 0.25f - 0.25f, 0.02f);
+    EXPECT_FALSE(Physics::SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 2.0f));
+}
+
 TEST_F(PhysicsTest, SphereCastAllReportsAWallBehindTheFirst) {
     Box("Wall1", {0, 0, 3}, {4, 4, 1});
     Box("Wall2", {0, 0, 6}, {4, 4, 1});
