@@ -14,16 +14,12 @@ struct GroundHit {
 
 /// Casts a ray from `origin` along the unit `direction` for at most
 /// `maxDistance` metres; fills `hit` and returns true when it meets ground.
-/// The foot grounder takes its ground through this, so that it does not
-/// depend on a physics world. To ground on the physics scene, install a probe
-/// that calls the physics ray cast with the default cast layers, e.g.
+/// The foot grounder takes its ground through this, so that it works (and is
+/// tested) without a physics world. To ground on the physics scene install
 ///
-///   ik::FootGrounder::SetDefaultProbe([](Vector3 o, Vector3 d, float max, ik::GroundHit& out) {
-///       RaycastHit h;
-///       if (!Physics::Raycast(o, d, h, max)) return false;
-///       out = {h.point, h.normal, h.distance};
-///       return true;
-///   });
+///   ik::FootGrounder::SetDefaultProbe(ik::PhysicsGroundProbe::Make());
+///
+/// or any other ray cast as a function of this shape.
 using GroundProbe = std::function<bool(Vector3 origin, Vector3 direction, float maxDistance, GroundHit& hit)>;
 
 }  // namespace tw::ik

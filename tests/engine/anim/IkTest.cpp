@@ -8,6 +8,9 @@
 #include "engine/anim/HumanoidRig.h"
 #include "engine/anim/ik/FootGrounder.h"
 #include "engine/anim/ik/FullBodyIK.h"
+#include "engine/anim/ik/PhysicsGroundProbe.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -129,6 +132,21 @@ TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
         engine.DestroyImmediate(father);
         ik::FootGrounder::SetDefaultProbe(nullptr);
     }
+}
+
+TEST_F(IkFixture, ThePhysicsProbeGroundsTheFeetOnColliders) {
+    PhysicsWorld physics(engine);
+    SceneObject* step = engine.ActiveScene().CreateObject("Step");
+    auto* box = step->AddComponent<BoxCollider>();
+    box->size = {4, 0.1f, 4};
+    box->center = {0, 0.05f, 0};  // top face at y = 0.1
+    SceneObject* father = MakeFather("Father");
+    auto* grounder = father->AddComponent<ik::FootGrounder>();
+    grounder->footHeight = 0.07f;
+    grounder->probe = ik::PhysicsGroundProbe::Make();
+    engine.Frames(3, kDt);
+    EXPECT_NEAR(At(father, HumanBone::LeftFoot).y, 0.17f, 2e-3f);
+    EXPECT_NEAR(At(father, HumanBone::RightFoot).y, 0.17f, 2e-3f);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/anim/ik/GroundProbe.h"
+#include "engine/scene/Layers.h"
+
+namespace tw::ik {
+
+/// A ground probe on the physics scene: the nearest non-trigger collider on
+/// `layerMask` along the ray (Physics::Raycast; colliders the ray starts
+/// inside, such as the character's own capsule, are not reported). Queries see
+/// the colliders as of the last physics step. Install it for every grounder with
+///
+///   ik::FootGrounder::SetDefaultProbe(ik::PhysicsGroundProbe::Make());
+class PhysicsGroundProbe {
+public:
+    [[nodiscard]] static GroundProbe Make(uint32_t layerMask = Layers::DefaultRaycastLayers());
+};
+
+}  // namespace tw::ik
