@@ -4,6 +4,8 @@
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 
 namespace tw {
 
@@ -79,6 +81,43 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
         case ForceMode::VelocityChange: body.applyCentralImpulse(ToBt(force * m)); break;
     }
     body.activate(true);
+}
+
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+    if (!state_ || state_->applied.isKinematic) return;
+    btRigidBody& body = *state_->body;
+    const float m = state_->applied.mass > 1e-7f ? state_->applied.mass : 1e-7f;
+    const btVector3 arm = ToBt(position) - body.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force: body.applyForce(ToBt(force), arm); break;
+        case ForceMode::Acceleration: body.applyForce(ToBt(force * m), arm); break;
+        case ForceMode::Impulse: body.applyImpulse(ToBt(force), arm); break;
+        case ForceMode::VelocityChange: body.applyImpulse(ToBt(force * m), arm); break;
+    }
+    body.activate(true);
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (!state_ || state_->applied.isKinematic) return;
+    btRigidBody& body = *state_->body;
+    const btVector3 t = ToBt(torque);
+    switch (mode) {
+        case ForceMode::Force: body.applyTorque(t); break;
+        case ForceMode::Impulse: body.applyTorqueImpulse(t); break;
+        case ForceMode::VelocityChange:
+            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
+            break;
+        case ForceMode::Acceleration:
+            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor() * Time::fixedDeltaTime());
+            break;
+    }
+    body.activate(true);
+}
+
+Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
+    if (!state_) return velocity_ + glm::cross(angularVelocity_, worldPoint - GetTransform().position());
+    const btRigidBody& body = *state_->body;
+    return FromBt(body.getVelocityInLocalPoint(ToBt(worldPoint) - body.getCenterOfMassPosition()));
 }
 
 void Rigidbody::MovePosition(Vector3 position) {

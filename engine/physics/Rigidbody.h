@@ -46,6 +46,14 @@ public:
     /// Adds a force or a velocity change to a dynamic body (ignored when kinematic).
     /// Forces act over the next physics step; impulses and velocity changes at once.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    /// Adds a force (or impulse ...) at a world-space point: it also turns the body.
+    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    /// Adds a torque about the body's origin, world space (newton-metres; with
+    /// Impulse newton-metre-seconds; with VelocityChange radians per second; with
+    /// Acceleration radians per second squared over one fixed step).
+    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    /// Velocity of a world-space point moving with the body, metres per second.
+    [[nodiscard]] Vector3 GetPointVelocity(Vector3 worldPoint) const;
     /// Moves the body to `position` (world space) at the next physics step. A
     /// kinematic body gets there by motion, pushing what is in the way; a dynamic
     /// one is placed there.

@@ -96,6 +96,44 @@ TEST_F(PhysicsTest, GravityAndUseGravityDecideTheFall) {
     EXPECT_NEAR(Y(rising), 6.0f, 0.1f);  // s = a t^2 / 2
 }
 
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirUnitsSay) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // x velocity after one 0.02 s step, mass 2, push of 2
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 0.02f},
+        {ForceMode::Acceleration, 0.04f},
+        {ForceMode::Impulse, 1.0f},
+        {ForceMode::VelocityChange, 2.0f},
+    };
+    std::vector<Rigidbody*> bodies;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Rigidbody* rb = Body(Box("Box" + std::to_string(i), {3.0f * i, 0, 0}, {1, 1, 1}));
+        rb->mass = 2;
+        rb->useGravity = false;
+        bodies.push_back(rb);
+    }
+    engine.Step(kStep);
+    for (size_t i = 0; i < std::size(cases); ++i) bodies[i]->AddForce({2, 0, 0}, cases[i].mode);
+    engine.Step(kStep);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(bodies[i]->velocity().x, cases[i].expected, 1e-4f);
+    }
+    // Off the centre a push also turns the body; a torque only turns it.
+    bodies[0]->AddForceAtPosition({0, 0, 10}, bodies[0]->GetTransform().position() + Vector3(0.5f, 0, 0),
+                                  ForceMode::Impulse);
+    bodies[1]->AddTorque({0, 5, 0}, ForceMode::Impulse);
+    engine.Step(kStep);
+    EXPECT_GT(bodies[0]->velocity().z, 4.0f);
+    EXPECT_GT(std::abs(bodies[0]->angularVelocity().y), 1.0f);
+    EXPECT_NEAR(bodies[1]->velocity().z, 0.0f, 1e-6f);
+    EXPECT_GT(bodies[1]->angularVelocity().y, 1.0f);
+    Vector3 rim = bodies[1]->GetTransform().position() + Vector3(1, 0, 0);
+    EXPECT_LT(bodies[1]->GetPointVelocity(rim).z, -1.0f);  // turning about +y carries +x towards -z
+}
+
 TEST_F(PhysicsTest, KinematicBodyIsNotMovedByPhysicsButPushesDynamicOnes) {
     Ground();
     BoxCollider* pushed = Box("Pushed", {0, 0.5f, 0}, {1, 1, 1});
