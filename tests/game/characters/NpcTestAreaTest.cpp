@@ -1,0 +1,92 @@
+// The gameplay scene's test area with real physics and animation: walking
+// into a zone binds the action button, and tapping it sends the mother
+// through her breakfast sequence under her real controller.
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "game/characters/Actions.h"
+#include "game/characters/NPCStateManager.h"
+#include "tests/game/core/SpineFixture.h"
+
+using namespace tw;
+using namespace game;
+
+namespace {
+
+class NpcTestAreaTest : public testsupport::SpineTest {
+protected:
+    void StartGamePlay() {
+        auto r = SceneLoader::LoadScene("GamePlay");
+        ASSERT_TRUE(r.scene) << (r.faults.empty() ? std::string() : r.faults.front().ToString());
+        engine.SetActiveScene(std::move(r.scene));
+        // The father as the player's physics will have him: a tagged kinematic capsule.
+        father = Find("/Family/Father");
+        body = father->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        father->AddComponent<CapsuleCollider>();
+        engine.Step(kDt);
+    }
+    // Steps over to `spot` in a few physics steps, as a walk would arrive.
+    void WalkTo(const std::string& spot) {
+        const Vector3 from = father->GetTransform().position();
+        const Vector3 to = Find(spot)->GetTransform().position();
+        for (int i = 1; i <= 30; ++i) {
+            body->MovePosition(math::Lerp(from, to, static_cast<float>(i) / 30.0f));
+            engine.Step(kDt);
+        }
+    }
+    void TapActionButton() { Get<Button>("/UI/HUD/ActionButton")->onClick.Invoke(); }
+    bool MotherAt(const std::string& spot) {
+        return glm::length(Find("/Family/Mother")->GetTransform().position() - Find(spot)->GetTransform().position()) < 1e-4f;
+    }
+
+    SceneObject* father = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+TEST_F(NpcTestAreaTest, ZonesBindTheButtonAndTheMotherCooksThenSits) {
+    PhysicsWorld physics(engine);
+    AnimationSystem animation;
+    engine.AddSystem(&animation);
+    StartGamePlay();
+    auto* mother = Get<Animator>("/Family/Mother");
+    ASSERT_TRUE(mother && mother->controller);
+    RunFor(1.5);  // past the first level's own binding of the button
+    EXPECT_TRUE(mother->GetBool("Action"));  // idle action from the start
+    EXPECT_EQ(mother->GetInteger("ActionType"), static_cast<int>(Actions::Thinking));
+
+    WalkTo("/TestArea/Zones/KitchenZone");
+    EXPECT_TRUE(Find("/UI/HUD/ActionButton")->activeSelf());
+    TapActionButton();
+    EXPECT_FALSE(Find("/UI/HUD/ActionButton")->activeSelf());
+    RunFor(0.5);
+    EXPECT_TRUE(MotherAt("/TestArea/Spots/StoveSpot"));
+    EXPECT_FALSE(mother->applyRootMotion);
+    EXPECT_EQ(mother->GetInteger("ActionType"), static_cast<int>(Actions::MakingItem));
+    RunFor(1.0);
+    EXPECT_TRUE(mother->applyRootMotion);
+
+    WalkTo("/TestArea/Zones/DoorZone");
+    TapActionButton();
+    RunFor(0.5);
+    EXPECT_TRUE(MotherAt("/TestArea/Spots/TableSpot"));
+    EXPECT_EQ(mother->GetInteger("ActionType"), static_cast<int>(Actions::Sitting));
+    EXPECT_TRUE(mother->GetBool("Action"));
+    EXPECT_FALSE(log.Has(LogLevel::Error, "There is NPC Manager Attached"));
+}
+
+TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCar) {
+    PhysicsWorld physics(engine);
+    StartGamePlay();
+    WalkTo("/TestArea/Zones/CarZone");
+    ASSERT_TRUE(Find("/UI/HUD/ActionButton")->activeSelf());
+    TapActionButton();
+    EXPECT_TRUE(Find("/UI/HUD/Controls/CarControls")->activeSelf());
+    EXPECT_FALSE(Find("/UI/HUD/Controls/WalkControls")->activeSelf());
+}
+
+}  // namespace
