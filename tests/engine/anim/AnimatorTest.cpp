@@ -14,6 +14,7 @@
 #include "engine/anim/ProceduralClips.h"
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -380,6 +381,66 @@ TEST_F(AnimatorFixture, ASceneFileMakesAnActingFamilyMemberWithHandIk) {
     EXPECT_LT(glm::length(FindHumanBone(*mother, HumanBone::RightHand)->position() - Vector3(0.3f, 1.0f, 0.4f)), 1e-3f);
     ASSERT_TRUE(mother->GetComponent<Humanoid>()->BodyMesh());
     EXPECT_NEAR(mother->GetComponent<Humanoid>()->Rig().height, 1.68f, 1e-5f);
+}
+
+TEST_F(AnimatorFixture, ALaterLayerOverridesTheBaseByItsWeight) {
+    for (float weight : {0.0f, 1.0f}) {
+        Animator* a = MakeCharacter(Controller((R"({ "layers": [
+            { "states": [ { "name": "Idle", "clip": "Idle" } ] },
+            { "name": "Arms", "weight": )" + std::to_string(weight) + R"(, "states": [ { "name": "Cheer", "clip": "Happy" } ] } ] })")
+                                                   .c_str()));
+        engine.Frames(1, kDt);
+        EXPECT_TRUE(a->GetCurrentStateInfo(1).IsName("Cheer"));
+        // Happy raises the arms overhead; Idle lets them hang.
+        float lift = math::Angle(math::Identity(), Bone("Hips/Spine/Chest/LeftShoulder/LeftUpperArm").localRotation());
+        if (weight > 0)
+            EXPECT_GT(lift, 120.0f);
+        else
+            EXPECT_LT(lift, 10.0f);
+        engine.DestroyImmediate(character);
+    }
+}
+
+TEST(AnimationClip, KeyframedCurvesFromContentInterpolateAndFaultsAreNamed) {
+    auto read = [](const char* json, std::string& error) {
+        auto clip = std::make_shared<AnimationClip>();
+        struct Ctx : ReadContext {
+            SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+            std::shared_ptr<Asset> LoadAsset(std::string_view, std::string&) override { return nullptr; }
+        } ctx;
+        if (!ReadObjectFields(*TypeRegistry::Find("AnimationClip"), *clip, Json::parse(json), ctx)) {
+            error = ctx.Faults().front().reason;
+            return std::shared_ptr<AnimationClip>();
+        }
+        error = clip->Build();
+        return error.empty() ? clip : nullptr;
+    };
+    std::string error;
+    auto clip = read(R"({ "length": 2, "loop": false, "rootVelocity": [0, 0, 2],
+        "bones": [ { "bone": "Head", "times": [0, 2], "euler": [[0, 0, 0], [40, 0, 0]] } ] })", error);
+    ASSERT_TRUE(clip) << error;
+    Pose pose;
+    pose.Clear(0);
+    clip->Sample(clip->WrapTime(1), 1, pose, nullptr);
+    pose.Finish();
+    EXPECT_NEAR(math::Angle(math::Identity(), pose.rotations[static_cast<size_t>(HumanBone::Head)]), 20, 0.01f);
+    EXPECT_FLOAT_EQ(clip->WrapTime(5), 2);  // not looping: held at the end
+
+    struct Case {
+        const char* json;
+        const char* fault;
+    } cases[] = {
+        {R"({ "bones": [ { "bone": "Tail", "times": [0], "euler": [[0, 0, 0]] } ] })", "unknown bone \"Tail\""},
+        {R"({ "bones": [ { "bone": "Head", "times": [0, 1], "euler": [[0, 0, 0]] } ] })", "as many euler keys as times"},
+        {R"({ "bones": [ { "bone": "Head", "times": [1, 0], "euler": [[0, 0, 0], [1, 0, 0]] } ] })", "times must ascend"},
+        {R"({ "length": 0 })", "length must be above 0"},
+        {R"({ "procedural": "Moonwalk" })", "unknown procedural clip"},
+        {R"({ "properties": [ { "times": [0], "values": [[1, 0, 0]] } ] })", "property is empty"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(read(c.json, error)) << c.json;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
 }
 
 TEST(ProceduralClips, EveryLocomotionClipAndActionExists) {
