@@ -287,30 +287,46 @@ void Sweep(Vector3 origin, float radius, Vector3 direction, float maxDistance, u
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                          uint32_t layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
+    static std::vector<RaycastHit> hits;  // main thread only; reused so a per-step probe allocates nothing
+    hits.clear();
     Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), true, hits);
     if (hits.empty()) return false;
     hit = hits.front();
+    hits.clear();  // drop the weak references
     return true;
+}
+
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
+                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), false, results);
+    return static_cast<int>(results.size());
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                                uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), false, hits);
+    SphereCastNonAlloc(origin, radius, direction, hits, maxDistance, layerMask, triggers);
     return hits;
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                   uint32_t layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    if (!PhysicsWorld::Current() || !(radius >= 0)) return 0;
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    Overlap cb(&probe, layerMask, HitsTriggers(triggers), results);
+    World().contactTest(&probe, cb);
+    return static_cast<int>(results.size());
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
-    if (!PhysicsWorld::Current() || !(radius >= 0)) return out;
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    Overlap cb(&probe, layerMask, HitsTriggers(triggers), out);
-    World().contactTest(&probe, cb);
+    OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);
     return out;
 }
 

@@ -78,11 +78,21 @@ public:
         uint32_t layerMask = Layers::DefaultRaycastLayers(),
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// As SphereCastAll into `results` (cleared first; its capacity is reused). Returns the count.
+    static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
+                                  float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     /// Colliders overlapping a sphere (world space), each once. The pointers are
     /// valid until objects are next destroyed or disabled.
     [[nodiscard]] static std::vector<Collider*> OverlapSphere(
         Vector3 position, float radius, uint32_t layerMask = kAllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// As OverlapSphere into `results` (cleared first; its capacity is reused). Returns the count.
+    static int OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                     uint32_t layerMask = kAllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Whether a query with this choice reports triggers.
     [[nodiscard]] static bool HitsTriggers(QueryTriggerInteraction triggers);

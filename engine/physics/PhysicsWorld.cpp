@@ -190,8 +190,21 @@ struct WorldOps {
                       w.pairs.end());
     }
 
+    // Bodies resting on an object that goes away or moves must not stay asleep in mid-air.
+    void WakeTouching(const btCollisionObject* object) {
+        const int n = w.dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* other = m->getBody0() == object   ? m->getBody1()
+                                             : m->getBody1() == object ? m->getBody0()
+                                                                       : nullptr;
+            if (other && m->getNumContacts() > 0) const_cast<btCollisionObject*>(other)->activate(true);
+        }
+    }
+
     void Detach(ColliderState& s, Collider& c) {
         if (s.object) {
+            if (!s.builtTrigger) WakeTouching(s.object.get());
             w.world.removeCollisionObject(s.object.get());
             s.object.reset();
         }
@@ -199,7 +212,10 @@ struct WorldOps {
         if (BodyState* b = s.body) {
             b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &c), b->colliders.end());
             s.body = nullptr;
-            if (!s.builtTrigger && s.shape && !b->removing) RebuildBody(*b);
+            if (!s.builtTrigger && s.shape && !b->removing) {
+                WakeTouching(b->body.get());
+                RebuildBody(*b);
+            }
         }
         s.shape.reset();
         s.mesh.reset();
@@ -399,6 +415,7 @@ struct WorldOps {
             Quaternion q;
             ColliderPose(c, s.built, p, q);
             if (p != s.lastPosition || !SameQuat(q, s.lastRotation)) {
+                if (!s.builtTrigger) WakeTouching(s.object.get());
                 s.object->setWorldTransform(ToBt(p, q));
                 w.world.updateSingleAabb(s.object.get());
                 s.lastPosition = p;

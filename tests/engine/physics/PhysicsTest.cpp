@@ -487,6 +487,17 @@ TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
+TEST_F(PhysicsTest, BodiesAsleepOnAFloorFallWhenItGoes) {
+    BoxCollider* floor = Ground();
+    BoxCollider* box = Box("Box", {0, 1, 0}, {1, 1, 1});
+    Rigidbody* rb = Body(box);
+    engine.RunFor(4.0);
+    ASSERT_TRUE(rb->IsSleeping());
+    floor->SetEnabled(false);
+    engine.RunFor(0.5);
+    EXPECT_LT(Y(box), -0.5f);
+}
+
 TEST(PhysicsWorldLifetime, JoinsWhatIsEnabledAndTearsDownCleanly) {
     Engine engine;
     SceneObject* o = engine.ActiveScene().CreateObject("Box");
