@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/HumanBone.h"
+#include "engine/anim/ik/PhysicsGroundProbe.h"
 #include "engine/anim/ik/TwoBoneSolver.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -19,12 +20,14 @@ TW_REGISTER_COMPONENT(FootGrounder, tw::Component) {
 
 namespace {
 GroundProbe& DefaultProbeSlot() {
-    static GroundProbe probe;
+    static GroundProbe probe = PhysicsGroundProbe::Make();
     return probe;
 }
 }  // namespace
 
-void FootGrounder::SetDefaultProbe(GroundProbe p) { DefaultProbeSlot() = std::move(p); }
+void FootGrounder::SetDefaultProbe(GroundProbe p) {
+    DefaultProbeSlot() = p ? std::move(p) : PhysicsGroundProbe::Make();
+}
 const GroundProbe& FootGrounder::DefaultProbe() { return DefaultProbeSlot(); }
 
 std::vector<FootGrounder*>& FootGrounder::Live() {

@@ -13,7 +13,9 @@ namespace tw::ik {
 /// ankle sits `footHeight` above the hit, and with `lowerPelvis` the hips drop
 /// by the larger downward step so the lower foot can reach. Switching the
 /// component off (enabled false, as cutscenes do) leaves the animated legs
-/// alone. Without a probe there is no ground and nothing changes.
+/// alone. The ground comes from the physics scene (PhysicsGroundProbe: the
+/// default cast layers, triggers ignored) unless a probe is set; without a
+/// physics world there is no ground and nothing changes.
 class FootGrounder : public tw::Component {
 public:
     /// 0..1: how far the feet move from the animated pose to the ground.
@@ -27,7 +29,7 @@ public:
 
     /// This grounder's probe; an empty one uses the default probe.
     GroundProbe probe;
-    /// The probe of every grounder without its own (empty: no ground anywhere).
+    /// The probe of every grounder without its own; empty puts the physics probe back.
     static void SetDefaultProbe(GroundProbe p);
     [[nodiscard]] static const GroundProbe& DefaultProbe();
 

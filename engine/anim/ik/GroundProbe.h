@@ -14,12 +14,9 @@ struct GroundHit {
 
 /// Casts a ray from `origin` along the unit `direction` for at most
 /// `maxDistance` metres; fills `hit` and returns true when it meets ground.
-/// The foot grounder takes its ground through this, so that it works (and is
-/// tested) without a physics world. To ground on the physics scene install
-///
-///   ik::FootGrounder::SetDefaultProbe(ik::PhysicsGroundProbe::Make());
-///
-/// or any other ray cast as a function of this shape.
+/// The foot grounder takes its ground through this: by default the physics
+/// scene's ray cast (PhysicsGroundProbe), or any other ray cast of this shape
+/// set with FootGrounder::SetDefaultProbe or per grounder.
 using GroundProbe = std::function<bool(Vector3 origin, Vector3 direction, float maxDistance, GroundHit& hit)>;
 
 }  // namespace tw::ik

@@ -8,7 +8,6 @@
 #include "engine/anim/HumanoidRig.h"
 #include "engine/anim/ik/FootGrounder.h"
 #include "engine/anim/ik/FullBodyIK.h"
-#include "engine/anim/ik/PhysicsGroundProbe.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
@@ -94,16 +93,17 @@ TEST_F(IkFixture, RotationWeightTurnsTheHandToTheTarget) {
 }
 
 TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
-    // Ground under the left foot (x < 0) and under the right foot, per case.
+    // Ground under the left foot (x < 0) and under the right foot, per case;
+    // without the test's probe the grounder asks physics, and there is no world.
     struct Case {
         float left, right;
         bool enabled;
         bool probe;
     } cases[] = {
-        {0.15f, 0, true, true},    // a step up under the left foot
-        {0, -0.2f, true, true},    // a step down under the right: the hips drop
-        {0.15f, -0.2f, false, true},
-        {0.15f, -0.2f, true, false},
+        {0.15f, 0, true, true},       // a step up under the left foot
+        {0, -0.2f, true, true},       // a step down under the right: the hips drop
+        {0.15f, -0.2f, false, true},  // switched off
+        {0.15f, -0.2f, true, false},  // no ground
     };
     for (const Case& c : cases) {
         SceneObject* plain = MakeFather("Plain");
@@ -134,7 +134,7 @@ TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
     }
 }
 
-TEST_F(IkFixture, ThePhysicsProbeGroundsTheFeetOnColliders) {
+TEST_F(IkFixture, ByDefaultTheFeetStandOnThePhysicsColliders) {
     PhysicsWorld physics(engine);
     SceneObject* step = engine.ActiveScene().CreateObject("Step");
     auto* box = step->AddComponent<BoxCollider>();
@@ -143,7 +143,6 @@ TEST_F(IkFixture, ThePhysicsProbeGroundsTheFeetOnColliders) {
     SceneObject* father = MakeFather("Father");
     auto* grounder = father->AddComponent<ik::FootGrounder>();
     grounder->footHeight = 0.07f;
-    grounder->probe = ik::PhysicsGroundProbe::Make();
     engine.Frames(3, kDt);
     EXPECT_NEAR(At(father, HumanBone::LeftFoot).y, 0.17f, 2e-3f);
     EXPECT_NEAR(At(father, HumanBone::RightFoot).y, 0.17f, 2e-3f);
