@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace tw {
 
@@ -118,6 +120,11 @@ void EventSystem::BeginFrame() {
     }
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Pointer& p) { return !p.seen; }),
                    touches_.end());
+}
+
+void EventSystem::Render() {
+    UiRenderer::BuildDrawList(drawList_);
+    RenderSystem::SubmitOverlay(drawList_);
 }
 
 void EventSystem::Move(Pointer& p, Vector2 position) {

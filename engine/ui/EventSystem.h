@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -40,6 +41,10 @@ class SceneObject;
 ///   lets pointers through is not under the pointer; the zone below it is),
 ///   then the dragged object's end-drag. A component disabled by then (by the
 ///   drop, say) hears nothing more. A cancelled touch ends its drag without a drop.
+///
+/// It is also the UI's part of the render stage: there it builds the draw
+/// list of every canvas (UiRenderer) and hands it to the current
+/// RenderSystem, which draws it over the 3D view at the end of the frame.
 class EventSystem final : public EngineSystem {
 public:
     EventSystem();
@@ -49,6 +54,10 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     void BeginFrame() override;
+    /// Builds this frame's canvas draw list and submits it to RenderSystem.
+    void Render() override;
+    /// The canvas draw list built in this frame's render stage.
+    [[nodiscard]] const DrawList2D& drawList() const { return drawList_; }
 
     /// How far (pixels) a press must move before it drags.
     float dragThreshold = 10;
@@ -76,6 +85,7 @@ private:
     Pointer mouse_;
     std::vector<Pointer> touches_;
     std::vector<Ref<SceneObject>> chain_;  // scratch for UpdateHover
+    DrawList2D drawList_;
 };
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/DrawListBuilder.h"
@@ -53,6 +54,9 @@ OverlayState& Begin() {
     s.list.Clear();
     s.frame = now;
     s.any = true;
+    // Drawn at the end of the frame, over the canvases (submitted in the
+    // render stage, before OnGUI), with everything this frame's calls add.
+    RenderSystem::SubmitOverlay(s.list);
     if (Input::GetMouseButtonDown(0)) {
         s.presses.erase(std::remove_if(s.presses.begin(), s.presses.end(), [](const Press& p) { return p.pointer < 0; }),
                         s.presses.end());

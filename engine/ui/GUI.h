@@ -28,11 +28,11 @@ public:
     /// came up over it this frame.
     static bool Button(const Rect& rect, std::string_view text, int fontSize = 16);
 
-    /// The overlay to draw: what the OnGUI calls of this frame added, or of the
-    /// previous frame while this frame's have not run yet (a renderer drawing
-    /// in the render stage draws the overlay one frame late; one drawing at the
-    /// end of the frame draws this frame's). Screen pixels, origin bottom-left,
-    /// as every DrawList2D.
+    /// The overlay: what the OnGUI calls of this frame added, or of the
+    /// previous frame while this frame's have not run yet. Screen pixels,
+    /// origin bottom-left, as every DrawList2D. The first call of a frame
+    /// hands it to RenderSystem::SubmitOverlay, so the renderer draws it at
+    /// the end of the frame over everything else.
     [[nodiscard]] static const DrawList2D& DrawList();
 
     /// Forgets the overlay and the tracked presses (tests).

@@ -105,14 +105,19 @@ void InputField::Update() {
     }
     if (Time::frameCount() == focusFrame_) return;
     // A press elsewhere (other UI or none) ends the edit.
-    if (Input::GetMouseButtonDown(0)) {
-        const SceneObject* hit = ui::TopmostAt(Input::mousePosition());
-        bool inside = false;
-        for (const SceneObject* o = hit; o && !inside; o = o->GetParent()) inside = o == &GetSceneObject();
-        if (!inside) {
-            DeactivateInputField();
-            return;
-        }
+    auto pressedElsewhere = [this](Vector2 at) {
+        for (const SceneObject* o = ui::TopmostAt(at); o; o = o->GetParent())
+            if (o == &GetSceneObject()) return false;
+        return true;
+    };
+    bool elsewhere = Input::GetMouseButtonDown(0) && pressedElsewhere(Input::mousePosition());
+    for (int i = 0, n = Input::touchCount(); i < n && !elsewhere; ++i) {
+        const Touch t = Input::GetTouch(i);
+        elsewhere = t.phase == TouchPhase::Began && pressedElsewhere(t.position);
+    }
+    if (elsewhere) {
+        DeactivateInputField();
+        return;
     }
     std::string value = text_;
     if (Input::GetKeyDown("Backspace")) {

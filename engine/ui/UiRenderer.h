@@ -28,10 +28,11 @@ class Text;
 /// clips. Panels and texts share the glyph atlas, so consecutive ones batch
 /// into one command; each sprite texture of its own starts a new command.
 ///
-/// The renderer calls it once per frame, after LateUpdate (the Render
-/// stage), and draws the commands in order over the 3D view, then the
-/// immediate-mode overlay (GUI::DrawList). Positions are screen pixels,
-/// origin bottom-left. Buffers are reused: no allocation once warm.
+/// The EventSystem calls it in the render stage (after LateUpdate) and submits
+/// the list to RenderSystem, which draws the commands in order over the 3D
+/// view at the end of the frame; the immediate-mode overlay (GUI) is
+/// submitted after it and lands on top. Positions are screen pixels, origin
+/// bottom-left. Buffers are reused: no allocation once warm.
 class UiRenderer {
 public:
     UiRenderer();

@@ -1,5 +1,7 @@
 #include <set>
 
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/serial/AssetDatabase.h"
@@ -166,6 +168,16 @@ TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     Build();
     EXPECT_EQ(list.vertices.capacity(), capacity);
     EXPECT_EQ(list.vertices.data(), data);
+
+    // Each frame the event system hands the same list to the renderer.
+    RenderSystem render;
+    engine.AddSystem(&render);
+    Frame();
+    auto* null = dynamic_cast<NullRenderer*>(&render.GetRenderer());
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->lastOverlayCommands(), list.commands.size());
+    EXPECT_EQ(events.drawList().vertices.size(), list.vertices.size());
+    engine.RemoveSystem(&render);
     AssetDatabase::Clear();
 }
 
