@@ -598,15 +598,18 @@ void Animator::ApplyRootMotion() {
     deltaPosition_ = tr.rotation() * pose_.rootDelta;
     deltaRotation_ = math::AngleAxis(pose_.rootYaw, math::Up());
 
-    // Every enabled component hears OnAnimatorMove; a handler among them takes the motion.
+    // Every enabled component hears OnAnimatorMove; a handler among them, enabled
+    // or not, takes the motion.
     SceneObject& owner = GetSceneObject();
     bool handled = false;
     const size_t count = owner.Components().size();
     for (size_t i = 0; i < count && i < owner.Components().size(); ++i) {
         Component* c = owner.Components()[i].get();
-        if (c == this || !c->enabled()) continue;
+        if (c == this) continue;
+        // A handler that is switched off still owns the motion (a driver's
+        // locomotion, disabled in the car, must not let the seat drift).
         if (dynamic_cast<IAnimatorMoveHandler*>(c)) handled = true;
-        Engine::SafeCall(c, "OnAnimatorMove", [c] { c->OnAnimatorMove(); });
+        if (c->enabled()) Engine::SafeCall(c, "OnAnimatorMove", [c] { c->OnAnimatorMove(); });
     }
     if (!handled && applyRootMotion && (deltaPosition_ != Vector3(0, 0, 0) || pose_.rootYaw != 0)) {
         tr.SetPosition(tr.position() + deltaPosition_);

@@ -6,7 +6,8 @@ namespace tw {
 /// that derives from this (besides Component) and overrides OnAnimatorMove
 /// gets the call after its animator has evaluated, reads the frame's
 /// Animator::deltaPosition / deltaRotation, and the animator then does not
-/// move the object. Without such a component an animator with applyRootMotion
+/// move the object (not even while the handler is disabled: it gets no call
+/// then, and the object stays where it is). Without such a component an animator with applyRootMotion
 /// moves the object's transform itself.
 class IAnimatorMoveHandler {
 public:

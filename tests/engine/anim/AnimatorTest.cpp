@@ -232,6 +232,11 @@ TEST_F(AnimatorFixture, RootMotionMovesTheObjectUnlessAComponentTakesIt) {
     EXPECT_EQ(taker->calls, 60);
     EXPECT_NEAR(taker->moved.x, 1.5f, 0.03f);
     EXPECT_NEAR(character->GetTransform().position().x, 1.5f, 0.03f);  // not moved by the animator
+
+    taker->SetEnabled(false);  // switched off, it still owns the motion
+    engine.RunFor(0.5, kDt);
+    EXPECT_EQ(taker->calls, 60);
+    EXPECT_NEAR(character->GetTransform().position().x, 1.5f, 0.03f);
 }
 
 TEST_F(AnimatorFixture, SwappingTheControllerToNoneStopsAnimationAndBackRestartsIt) {
