@@ -14,6 +14,7 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiRenderer.h"
@@ -123,6 +124,7 @@ void EventSystem::BeginFrame() {
 }
 
 void EventSystem::Render() {
+    ScrollRect::ClampAll();
     UiRenderer::BuildDrawList(drawList_);
     RenderSystem::SubmitOverlay(drawList_);
 }

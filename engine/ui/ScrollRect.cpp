@@ -1,5 +1,8 @@
 #include "engine/ui/ScrollRect.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
@@ -8,6 +11,11 @@
 namespace tw {
 
 namespace {
+
+std::vector<Ref<ScrollRect>>& EnabledList() {
+    static std::vector<Ref<ScrollRect>> list;
+    return list;
+}
 
 // Per axis: how far the content must move so that it covers the viewport
 // (or, when smaller, rests at the start: left on x, top on y).
@@ -83,6 +91,26 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData&) {}
 
 void ScrollRect::LateUpdate() { Clamp(); }
+
+void ScrollRect::OnEnable() {
+    auto& list = EnabledList();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<ScrollRect>& r) { return !r.Get(); }), list.end());
+    list.push_back(Ref<ScrollRect>(this));
+}
+
+void ScrollRect::OnDisable() {
+    auto& list = EnabledList();
+    const ObjectId id = GetId();
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const Ref<ScrollRect>& r) { return r.Id() == id; }),
+               list.end());
+}
+
+void ScrollRect::ClampAll() {
+    // By index: a value-changed listener may enable or disable scroll views.
+    auto& list = EnabledList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (ScrollRect* s = list[i].Get(); s && s->isActiveAndEnabled()) s->Clamp();
+}
 
 TW_REGISTER_COMPONENT(ScrollRect, tw::Component) {
     t.Field("content", &ScrollRect::content);

@@ -18,8 +18,10 @@ class RectTransform;
 /// So setting the content's anchoredPosition far beyond an end, such as
 /// (50000, 0), brings a horizontal list back to its start.
 ///
-/// The position is settled after every drag step and in LateUpdate, so a
-/// position set during Update is drawn already clamped. Buttons inside the
+/// The position is settled after every drag step, in LateUpdate, and once
+/// more just before the UI is drawn (ClampAll), so a position set at any time
+/// before drawing, even on a scroll view shown in the same frame, is drawn
+/// already clamped. Buttons inside the
 /// list still take clicks; a press that turns into a drag scrolls instead.
 /// Put a RectMask2D on the viewport to hide what is scrolled out of it.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
@@ -43,6 +45,12 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Clamps every enabled scroll view on an active object (the event system
+    /// calls it in the render stage, before building the draw list).
+    static void ClampAll();
 
 private:
     [[nodiscard]] RectTransform* Viewport() const;

@@ -47,6 +47,15 @@ TEST_F(ScrollRectTest, ASetPositionIsClampedBeforeItIsDrawn_AndATapStillClicks) 
     Frame();
     EXPECT_NEAR(Content().anchoredPosition.x, 0, 1e-3) << "far past the start brings the list back to it";
 
+    // Shown and placed between frames: settled when the UI is drawn.
+    Obj("/Canvas/Scroll").SetActive(false);
+    Frame();
+    Obj("/Canvas/Scroll").SetActive(true);
+    Content().anchoredPosition = {-50000, 0};
+    events.Render();
+    EXPECT_NEAR(Content().anchoredPosition.x, -600, 1e-3);
+    Content().anchoredPosition = {0, 0};
+
     int clicks = 0;
     Get<Button>("/Canvas/Scroll/Content/Item").onClick.AddListener([&] { ++clicks; });
     const Vector2 item = Get<RectTransform>("/Canvas/Scroll/Content/Item").GetScreenRect().center();
