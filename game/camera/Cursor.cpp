@@ -1,0 +1,19 @@
+#include "game/camera/Cursor.h"
+
+namespace game {
+
+namespace {
+bool gLocked = false;
+bool gVisible = true;
+}  // namespace
+
+bool Cursor::locked() { return gLocked; }
+bool Cursor::visible() { return gVisible; }
+void Cursor::SetLocked(bool locked) { gLocked = locked; }
+void Cursor::SetVisible(bool visible) { gVisible = visible; }
+void Cursor::Reset() {
+    gLocked = false;
+    gVisible = true;
+}
+
+}  // namespace game
