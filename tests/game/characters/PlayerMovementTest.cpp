@@ -94,6 +94,7 @@ TEST_F(PlayerMovementTest, StartFreezesRotationAndFindsTheFloor) {
     EXPECT_TRUE(animator->applyRootMotion);
     EXPECT_NEAR(Position().y, 0, 0.05f);
     EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Grounded"));
+    EXPECT_TRUE(engine.Find("/Father/Hips"));  // the humanoid's bones, which the animator drives
 }
 
 // Turn and forward amounts of one request, facing +z on the floor.
@@ -218,8 +219,10 @@ TEST_F(PlayerMovementTest, FallsUnderGravityTimesTheMultiplier) {
         Steps(2);
         EXPECT_FALSE(movement->IsGrounded());
         EXPECT_FALSE(animator->applyRootMotion);
+        body->SetVelocity(Vector3(2, body->velocity().y, 0));
         const float v0 = body->velocity().y;
         Steps(20);
+        EXPECT_NEAR(body->velocity().x, 2, 1e-4f);  // ballistic: root motion leaves it alone
         const float dv = body->velocity().y - v0;
         EXPECT_NEAR(dv, -9.81f * multiplier * 20 * 0.02f, 0.05f) << multiplier;
         // "Jump" is the vertical speed as the step began.
