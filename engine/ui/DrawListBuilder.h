@@ -23,7 +23,7 @@ public:
 
     /// A quad with corners lower-left, lower-right, upper-right, upper-left
     /// (screen pixels) and texture coordinates spanning uvMin..uvMax.
-    /// `alphaOnly`: the texture's alpha is coverage (the glyph atlas).
+    /// `alphaOnly`: only the texture's alpha counts (a coverage texture).
     void Quad(const std::shared_ptr<Texture>& texture, bool alphaOnly, const Vector2 (&corners)[4], Vector2 uvMin,
               Vector2 uvMax, Color color);
     /// An axis-aligned quad.

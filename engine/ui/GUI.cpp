@@ -95,7 +95,7 @@ void DrawText(OverlayState& s, const Rect& rect, std::string_view text, int font
     s.layout.Layout(text, settings, glyphs);
     DrawListBuilder b(s.list);
     for (const TextLayout::Quad& q : s.layout.quads())
-        b.Quad(glyphs.texture(), true, q.corners, q.uvMin, q.uvMax, q.color);
+        b.Quad(glyphs.texture(), false, q.corners, q.uvMin, q.uvMax, q.color);
 }
 
 }  // namespace
@@ -125,8 +125,8 @@ bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
     const Vector2 white = glyphs.WhiteUv();
     DrawListBuilder b(s.list);
     const Rect r = ToScreen(rect);
-    b.Quad(glyphs.texture(), true, r, white, white, kButtonEdge);
-    b.Quad(glyphs.texture(), true, Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2}, white, white,
+    b.Quad(glyphs.texture(), false, r, white, white, kButtonEdge);
+    b.Quad(glyphs.texture(), false, Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2}, white, white,
            held ? kButtonPressed : hover ? kButtonHover : kButtonNormal);
     DrawText(s, rect, text, fontSize, TextAnchor::MiddleCenter, Color::White());
     return clicked;

@@ -73,6 +73,7 @@ void GlyphCache::ResetAtlas(int size) {
     shelfY_ = 0;
     shelfHeight_ = kWhite;
     glyphs_.clear();
+    packed_.clear();
     ++generation_;
 }
 
@@ -100,6 +101,45 @@ Vector2 GlyphCache::WhiteUv() {
     EnsureAtlas();
     const float half = kWhite * 0.5f / static_cast<float>(atlasSize_);
     return {half, half};
+}
+
+bool GlyphCache::PackedRegion(const std::shared_ptr<Texture>& texture, Vector2& uvMin, Vector2& uvMax) {
+    if (!texture) return false;
+    const Texture& t = *texture;
+    const int w = t.width(), h = t.height();
+    if (w <= 0 || h <= 0 || w > kMaxPacked || h > kMaxPacked || t.wrapMode != TextureWrapMode::Clamp ||
+        t.filterMode != TextureFilterMode::Bilinear)
+        return false;
+    EnsureAtlas();
+    if (auto it = packed_.find(&t); it != packed_.end()) {
+        // The same texture (not a new one at a freed address) with the same pixels.
+        if (it->second.texture.lock() == texture && it->second.revision == t.revision()) {
+            uvMin = it->second.uvMin;
+            uvMax = it->second.uvMax;
+            return true;
+        }
+        packed_.erase(it);
+    }
+    // One texel of each edge is repeated around the copy, so filtering at the
+    // sprite's border never reads its neighbours.
+    int x = 0, y = 0;
+    if (!Place(w + 2, h + 2, x, y)) {
+        ResetAtlas(atlasSize_ * 2);
+        if (!Place(w + 2, h + 2, x, y)) return false;
+    }
+    for (int dy = -1; dy <= h; ++dy)
+        for (int dx = -1; dx <= w; ++dx)
+            atlas_->SetPixel(x + 1 + dx, y + 1 + dy, t.GetPixel(std::clamp(dx, 0, w - 1), std::clamp(dy, 0, h - 1)));
+    const float inv = 1.0f / static_cast<float>(atlasSize_);
+    Packed p;
+    p.texture = texture;
+    p.revision = t.revision();
+    p.uvMin = {(x + 1) * inv, (y + 1) * inv};
+    p.uvMax = {(x + 1 + w) * inv, (y + 1 + h) * inv};
+    packed_[&t] = p;
+    uvMin = p.uvMin;
+    uvMax = p.uvMax;
+    return true;
 }
 
 Font::LineMetrics GlyphCache::Metrics(int pixelSize) {

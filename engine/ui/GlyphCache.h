@@ -20,9 +20,13 @@ class Texture;
 /// file that cannot be read is reported once and left out; with no face at
 /// all, text draws nothing.
 ///
-/// The atlas is RGBA, white with the coverage in alpha. When it is full it is
-/// doubled (up to Texture::kMaxSize) and refilled; generation() then moves on,
-/// and texture coordinates handed out before are stale.
+/// Small sprite textures are copied into the atlas too (PackedRegion), so
+/// panels, icons and labels of a HUD draw as one run. The atlas is RGBA:
+/// glyphs are white with their coverage in alpha, so a renderer multiplying
+/// vertex colour by the texel draws glyphs, plain quads and sprites alike.
+/// When it is full it is doubled (up to Texture::kMaxSize) and refilled;
+/// generation() then moves on, and texture coordinates handed out before are
+/// stale.
 class GlyphCache {
 public:
     /// Font files by role; empty entries are skipped.
@@ -65,6 +69,14 @@ public:
     /// Whether any face loaded.
     [[nodiscard]] bool HasFont();
 
+    /// Sprite textures up to this size (pixels, both ways) are packed.
+    static constexpr int kMaxPacked = 256;
+    /// Where `texture` lies in the atlas (its texture coordinates 0..1 map to
+    /// uvMin..uvMax), copying it in on first use and again whenever its pixels
+    /// change; false for textures that must be drawn on their own (larger
+    /// than kMaxPacked, repeating, point-filtered, or empty).
+    bool PackedRegion(const std::shared_ptr<Texture>& texture, Vector2& uvMin, Vector2& uvMax);
+
     /// The atlas texture (created on first use).
     [[nodiscard]] const std::shared_ptr<Texture>& texture();
     /// A texture coordinate inside the white block.
@@ -86,6 +98,13 @@ private:
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint32_t generation_ = 0;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    struct Packed {
+        std::weak_ptr<Texture> texture;
+        uint32_t revision = 0;
+        Vector2 uvMin{0, 0};
+        Vector2 uvMax{0, 0};
+    };
+    std::unordered_map<const Texture*, Packed> packed_;
     std::vector<uint8_t> scratch_;
 };
 

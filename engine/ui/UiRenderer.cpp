@@ -139,13 +139,22 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Frame& frame
     const std::shared_ptr<Texture>* tex = sprite && sprite->GetTexture() ? &sprite->GetTexture() : nullptr;
     if (!tex || (*tex)->width() <= 0 || (*tex)->height() <= 0) {
         const Vector2 white = glyphs_.WhiteUv();
-        b.Quad(glyphs_.texture(), true, r, white, white, color);
+        b.Quad(glyphs_.texture(), false, r, white, white, color);
         return;
     }
     const Texture& t = **tex;
     const Rect tr = sprite->textureRect();
-    const Vector2 texSize{static_cast<float>(t.width()), static_cast<float>(t.height())};
-    const Vector2 uv0 = tr.position() / texSize, uv1 = (tr.position() + tr.size()) / texSize;
+    Vector2 texSize{static_cast<float>(t.width()), static_cast<float>(t.height())};
+    Vector2 uv0 = tr.position() / texSize, uv1 = (tr.position() + tr.size()) / texSize;
+    // A small sprite is drawn from its copy in the atlas, in the same run as
+    // the panels and texts around it.
+    Vector2 atlas0, atlas1;
+    if (glyphs_.PackedRegion(*tex, atlas0, atlas1)) {
+        tex = &glyphs_.texture();
+        uv0 = atlas0 + uv0 * (atlas1 - atlas0);
+        uv1 = atlas0 + uv1 * (atlas1 - atlas0);
+        texSize = texSize / (atlas1 - atlas0);
+    }
     const Vector4 border = sprite->border;
     const bool sliced = image.imageType == ImageType::Sliced && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0);
     if (!sliced) {
@@ -199,13 +208,13 @@ void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, C
     if (editing && field->isAllSelected() && !text.text.empty()) {
         Color sel = kSelection;
         sel.a *= color.a;
-        b.Quad(atlas, true, layout_.bounds(), white, white, sel);
+        b.Quad(atlas, false, layout_.bounds(), white, white, sel);
     }
-    for (const TextLayout::Quad& q : layout_.quads()) b.Quad(atlas, true, q.corners, q.uvMin, q.uvMax, q.color);
+    for (const TextLayout::Quad& q : layout_.quads()) b.Quad(atlas, false, q.corners, q.uvMin, q.uvMax, q.color);
     // The caret blinks: shown for the first half of every second of real time.
     if (editing && std::fmod(Time::unscaledTime(), 1.0) < 0.5) {
         const float width = std::max(1.0f, std::round(2 * s.unitScale));
-        b.Quad(atlas, true, Rect{layout_.caret().x, layout_.caret().y, width, layout_.caretHeight()}, white, white, color);
+        b.Quad(atlas, false, Rect{layout_.caret().x, layout_.caret().y, width, layout_.caretHeight()}, white, white, color);
     }
 }
 

@@ -25,8 +25,9 @@ class Text;
 /// plain colour, stretched or nine-sliced by the sprite's border), texts (see
 /// TextLayout), the caret of the focused InputField, the tint of each
 /// Selectable on its target graphic, and CanvasGroup alpha; RectMask2D
-/// clips. Panels and texts share the glyph atlas, so consecutive ones batch
-/// into one command; each sprite texture of its own starts a new command.
+/// clips. Panels, texts and small sprites share the glyph atlas (see
+/// GlyphCache::PackedRegion), so consecutive ones batch into one command; a
+/// sprite texture drawn on its own starts a new command.
 ///
 /// The EventSystem calls it in the render stage (after LateUpdate) and submits
 /// the list to RenderSystem, which draws the commands in order over the 3D

@@ -7,6 +7,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -85,14 +86,33 @@ TEST_F(UiRendererTest, PanelsAndTextsShareOneCommand_SpriteTexturesStartTheirOwn
     ])");
     Build();
     ASSERT_EQ(list.commands.size(), 1u);
-    EXPECT_TRUE(list.commands[0].alphaOnlyTexture);
     EXPECT_EQ(Quads(list.commands[0]), 3u + 5u + 5u + 1u);
 
-    auto texture = Texture::Create(8, 8, Color::White());
-    Get<Image>("/Canvas/Picture").sprite = Sprite::Create(texture);
+    // A small sprite is copied into the atlas and joins the run; its quad
+    // shows the copy, pixel for pixel.
+    auto small = Texture::Create(8, 4, Color{1, 0, 0, 1});
+    Get<Image>("/Canvas/Picture").sprite = Sprite::Create(small);
+    Build();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const Texture& atlas = *list.commands[0].texture;
+    const Vector2 uv0 = list.vertices[12 * 4].uv, uv1 = list.vertices[12 * 4 + 2].uv;  // after two panels and ten letters
+    EXPECT_NEAR((uv1.x - uv0.x) * atlas.width(), 8, 1e-3);
+    EXPECT_NEAR((uv1.y - uv0.y) * atlas.height(), 4, 1e-3);
+    EXPECT_EQ(atlas.GetPixel(static_cast<int>(uv0.x * atlas.width()), static_cast<int>(uv0.y * atlas.height())),
+              (Color{1, 0, 0, 1}));
+    // Changed pixels are copied again.
+    small->SetPixel(0, 0, Color{0, 0, 1, 1});
+    Build();
+    const Vector2 again = list.vertices[12 * 4].uv;
+    EXPECT_EQ(atlas.GetPixel(static_cast<int>(again.x * atlas.width()), static_cast<int>(again.y * atlas.height())),
+              (Color{0, 0, 1, 1}));
+
+    // A large or repeating texture is drawn on its own.
+    auto large = Texture::Create(GlyphCache::kMaxPacked + 1, 8, Color::White());
+    Get<Image>("/Canvas/Picture").sprite = Sprite::Create(large);
     Build();
     ASSERT_EQ(list.commands.size(), 3u);
-    EXPECT_EQ(list.commands[1].texture, texture);
+    EXPECT_EQ(list.commands[1].texture, large);
     EXPECT_EQ(Quads(list.commands[1]), 1u);
     EXPECT_EQ(list.commands[2].texture, list.commands[0].texture);
 }
@@ -103,7 +123,9 @@ TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {
         { "name": "Panel", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [300, 100] },
           "components": [ { "type": "Image", "imageType": "Sliced" } ] } ] }
     ])");
-    auto sprite = Sprite::Create(Texture::Create(40, 40, Color::White()));
+    auto texture = Texture::Create(40, 40, Color::White());
+    texture->wrapMode = TextureWrapMode::Repeat;  // drawn from its own texture
+    auto sprite = Sprite::Create(texture);
     sprite->border = {10, 10, 10, 10};
     Get<Image>("/Canvas/Panel").sprite = sprite;
     Build();
@@ -160,7 +182,7 @@ TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     for (const DrawCommand2D& c : list.commands) textures.insert(c.texture.get());
     EXPECT_GT(list.commands.size(), 0u);
     EXPECT_LE(list.commands.size(), 2 * textures.size() + 2) << "runs of one texture are merged";
-    EXPECT_LE(list.commands.size(), 12u);
+    EXPECT_LE(list.commands.size(), 3u);
 
     // Building again reuses the buffers.
     const size_t capacity = list.vertices.capacity();
