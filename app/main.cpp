@@ -54,6 +54,13 @@ bool ScriptTakesScreenshots(const std::string& path) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds: SDL's X11 input-method support keeps a D-Bus connection
+// whose buffers the system library frees only at SDL_Quit, which would also
+// unload the GL driver. It is not the game's memory; do not report it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     std::string error;
     auto options = app::ParseOptions(argc, argv, error);

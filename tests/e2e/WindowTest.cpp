@@ -85,8 +85,8 @@ private:
     int display_ = -1;
 };
 
-// A screenshot of the gameplay scene: the right size, not one colour, a blue
-// sky at the top that differs from the ground at the bottom.
+// A screenshot of the gameplay scene once it has faded in: the right size, a
+// blue sky at the top that differs from the ground at the bottom.
 void ExpectGameplayPicture(const std::string& file, int width, int height) {
     tw::PngImage img;
     std::string error;
@@ -117,7 +117,7 @@ TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
     testsupport::TempDir dir;
     const std::string shot = dir / "window.png";
     RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11",
-                            "--scene GamePlay --frames 20 --data " + dir.Path() + " --screenshot " + shot);
+                            "--scene GamePlay --fixed-dt 0.0166667 --frames 120 --data " + dir.Path() + " --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Window open with"), std::string::npos) << r.output;
     ExpectGameplayPicture(shot, 1280, 720);
@@ -125,7 +125,7 @@ TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
 
 TEST(HeadlessGame, ScriptScreenshotsRenderOffscreenOrSayWhyNot) {
     testsupport::TempDir dir;
-    const std::string script = dir.Write("shots.tws", "frames 5\nscreenshot first.png\n");
+    const std::string script = dir.Write("shots.tws", "frames 120\nscreenshot first.png\n");
     RunResult r = RunBinary("", "--headless --scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() +
                                     " --screenshot-dir " + dir.Path() + " --script " + script);
     if (r.output.find("Rendering offscreen") == std::string::npos) {

@@ -177,7 +177,8 @@ struct GlRenderer::Impl {
     GLint spriteViewProj = -1, spriteTex = -1;
     GLuint overlayProgram = 0;
     GLint overlayScreen = -1, overlayTex = -1, overlayAlphaOnly = -1;
-    GLuint emptyVao = 0;
+    GLuint skyVao = 0, skyVbo = 0, skyIbo = 0;
+    GLsizei skyIndexCount = 0;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -249,7 +250,35 @@ bool GlRenderer::Impl::Init(std::string& error) {
     overlayTex = glGetUniformLocation(overlayProgram, "uTex");
     overlayAlphaOnly = glGetUniformLocation(overlayProgram, "uAlphaOnly");
 
-    glGenVertexArrays(1, &emptyVao);
+    // The sky's grid over the screen, in clip space.
+    {
+        constexpr int kCols = 48, kRows = 48;
+        std::vector<float> verts;
+        std::vector<uint32_t> idx;
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kCols; ++c) {
+                verts.push_back(static_cast<float>(c) / kCols * 2 - 1);
+                verts.push_back(static_cast<float>(r) / kRows * 2 - 1);
+            }
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                const uint32_t i0 = static_cast<uint32_t>(r * (kCols + 1) + c), i1 = i0 + 1;
+                const uint32_t i2 = i0 + kCols + 1, i3 = i2 + 1;
+                idx.insert(idx.end(), {i0, i1, i3, i0, i3, i2});
+            }
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glGenBuffers(1, &skyIbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindVertexArray(0);
+        skyIndexCount = static_cast<GLsizei>(idx.size());
+    }
 
     // A white texel stands in for "no texture".
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -367,10 +396,10 @@ void GlRenderer::Impl::Destroy() {
     glDeleteRenderbuffers(1, &frameDepth);
     GLuint fbos[] = {frameFbo, shadowFbo};
     glDeleteFramebuffers(2, fbos);
-    GLuint vaos[] = {emptyVao, quadVao, overlayVao};
+    GLuint vaos[] = {skyVao, quadVao, overlayVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint bufs[] = {quadVbo, quadIbo, overlayVbo, overlayIbo};
-    glDeleteBuffers(4, bufs);
+    GLuint bufs[] = {skyVbo, skyIbo, quadVbo, quadIbo, overlayVbo, overlayIbo};
+    glDeleteBuffers(6, bufs);
     for (GLuint p : {mesh.id, depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
 }
 
@@ -670,8 +699,8 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
         glUniform3fv(sky.skyTint, 1, glm::value_ptr(skyModel.skyTint));
         glUniform3fv(sky.ground, 1, glm::value_ptr(skyModel.ground));
         glUniform4fv(sky.fog, 1, glm::value_ptr(fog));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(skyVao);
+        glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_INT, nullptr);
         ++building.drawCalls;
         glDepthMask(GL_TRUE);
     }

@@ -122,20 +122,12 @@ layout(location = 0) out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// The procedural sky, drawn over the pixels no mesh covered. Keep SkyColor in
-// step with SkyModel::Radiance.
+// The procedural sky, drawn over the pixels no mesh covered. The sky changes
+// slowly across the view, so its colour is worked out at the vertices of a
+// screen-covering grid and only the sun is drawn per pixel: a fraction of the
+// cost on a software renderer. Keep SkyColor in step with SkyModel::Radiance.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-layout(location = 0) out vec4 oColor;
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uToSun;
@@ -145,6 +137,8 @@ uniform float uThickness;
 uniform vec3 uSkyTint;
 uniform vec3 uGround;
 uniform vec4 uFog;
+out vec3 vDir;
+out vec3 vColor;
 
 vec3 SkyColor(vec3 dir) {
     float t = clamp(uThickness, 0.0, 5.0);
@@ -157,19 +151,34 @@ vec3 SkyColor(vec3 dir) {
     vec3 sky = mix(horizon, zenith, sqrt(h)) * (0.08 + 0.92 * day);
     float mu = max(dot(dir, uToSun), 0.0);
     sky += vec3(1.0, 0.5, 0.25) * (pow(mu, 4.0) * (1.0 - day * 0.7) * t * 0.6);
-    sky += uSunColor * (pow(mu, 64.0) * 0.4 + smoothstep(0.9990, 0.9996, mu) * 6.0);
     vec3 groundLit = uGround * (0.35 + 0.65 * day);
     vec3 c = mix(groundLit, sky, smoothstep(-0.03, 0.02, dir.y));
     return c * uExposure;
 }
 
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uEye);
+    vec4 far = uInvViewProj * vec4(aNdc, 1.0, 1.0);
+    vDir = far.xyz / far.w - uEye;
+    vec3 dir = normalize(vDir);
     vec3 c = SkyColor(dir);
     // Fog thickens towards the horizon so the distant scene melts into the sky.
     if (uFog.w > 0.0) c = mix(c, uFog.rgb, (1.0 - smoothstep(0.0, 0.25, abs(dir.y))) * 0.6);
-    oColor = vec4(ToneMap(c), 1.0);
+    vColor = c;
+    gl_Position = vec4(aNdc, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+in vec3 vColor;
+layout(location = 0) out vec4 oColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uExposure;
+void main() {
+    float mu = max(dot(normalize(vDir), uToSun), 0.0);
+    vec3 sun = uSunColor * (pow(mu, 64.0) * 0.4 + smoothstep(0.9990, 0.9996, mu) * 6.0) * uExposure;
+    oColor = vec4(ToneMap(vColor + sun), 1.0);
 }
 )";
 

@@ -45,6 +45,11 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDesc& desc, std::string
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
     }
+    // Hold the GL library for the rest of the process. SDL unloads it with its
+    // last GL window otherwise, which leaves the driver's own allocations
+    // unreachable (leak reports) and makes the next window load it all again.
+    static const bool glLibraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLibraryHeld;
     Uint32 flags = SDL_WINDOW_OPENGL | (desc.offscreen ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
                                      desc.height, flags);
@@ -84,7 +89,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDesc& desc, std::string
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the process ends, for the reason the GL library does.
 }
 
 void GlWindow::Swap() {

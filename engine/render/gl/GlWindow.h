@@ -18,7 +18,8 @@ struct GlWindowDesc {
 
 /// An SDL2 window with an OpenGL context current on the calling thread: a 3.3
 /// core context when the driver has one, else OpenGL ES 3.0 (the shaders are
-/// written for both). Owns SDL's video subsystem while it lives. Main thread only.
+/// written for both). Starts SDL's video subsystem, which then stays up until
+/// the process ends. Main thread only.
 class GlWindow {
 public:
     /// Opens the window and makes its context current; null with `error` set

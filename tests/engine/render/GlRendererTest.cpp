@@ -202,7 +202,7 @@ TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
     ASSERT_TRUE(r.scene);
     engine.SetActiveScene(std::move(r.scene));
-    engine.Frames(3, 1.0 / 60);
+    engine.Frames(120, 1.0 / 60);  // past the fade-in
 
     testsupport::TempDir dir;
     std::string error;
