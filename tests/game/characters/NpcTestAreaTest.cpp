@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/characters/Actions.h"
 #include "game/characters/NPCStateManager.h"
+#include "game/core/GameManager.h"
 #include "tests/game/core/SpineFixture.h"
 
 using namespace tw;
@@ -23,11 +24,11 @@ protected:
         auto r = SceneLoader::LoadScene("GamePlay");
         ASSERT_TRUE(r.scene) << (r.faults.empty() ? std::string() : r.faults.front().ToString());
         engine.SetActiveScene(std::move(r.scene));
-        // The father as the player's physics will have him: a tagged kinematic capsule.
+        // The father's own body, made kinematic so that the test can place him.
         father = Find("/Family/Father");
-        body = father->AddComponent<Rigidbody>();
+        body = father->GetComponent<Rigidbody>();
+        ASSERT_TRUE(body && father->GetComponent<CapsuleCollider>());
         body->isKinematic = true;
-        father->AddComponent<CapsuleCollider>();
         engine.Step(kDt);
     }
     // Steps over to `spot` in a few physics steps, as a walk would arrive.
@@ -82,11 +83,14 @@ TEST_F(NpcTestAreaTest, ZonesBindTheButtonAndTheMotherCooksThenSits) {
 TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCar) {
     PhysicsWorld physics(engine);
     StartGamePlay();
+    RunFor(1.5);  // past the first level's own binding of the button
     WalkTo("/TestArea/Zones/CarZone");
     ASSERT_TRUE(Find("/UI/HUD/ActionButton")->activeSelf());
     TapActionButton();
     EXPECT_TRUE(Find("/UI/HUD/Controls/CarControls")->activeSelf());
     EXPECT_FALSE(Find("/UI/HUD/Controls/WalkControls")->activeSelf());
+    Get<GameManager>("/Managers/GameManager")->Drive(false);
+    EXPECT_TRUE(Find("/UI/HUD/Controls/WalkControls")->activeSelf());
 }
 
 }  // namespace
