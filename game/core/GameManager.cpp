@@ -3,11 +3,16 @@
 #include <exception>
 
 #include "engine/base/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
 #include "game/camera/CameraManager.h"
+#include "game/characters/PlayerInput.h"
+#include "game/characters/PlayerMovement.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/Saturating.h"
 #include "game/core/SaveManager.h"
@@ -47,10 +52,21 @@ void GameManager::GameInit() {
 }
 
 void GameManager::Drive(bool isDrive) {
-    // The car's controls, the player's physics, input and locomotion, and the
-    // camera switch join here with the physics and character work.
+    if (tw::CarController* car = Car.Get()) car->canControl = isDrive;
+    if (SceneObject* player = Player.Get()) {
+        if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = isDrive;
+        if (auto* collider = player->GetComponent<Collider>()) collider->SetEnabled(!isDrive);
+        if (auto* input = player->GetComponent<PlayerInput>()) input->CanControl = !isDrive;
+        if (auto* movement = player->GetComponent<PlayerMovement>()) movement->SetEnabled(!isDrive);
+    }
+    if (CameraManager* camera = CameraManager::Instance()) camera->Drive(isDrive);
     if (UIManager* ui = UIManager::Instance()) ui->Drive(isDrive);
     PlayerisDriving = isDrive;
+}
+
+void GameManager::RigidBodyHandle(bool status) {
+    SceneObject* player = Player.Get();
+    if (auto* body = player ? player->GetComponent<Rigidbody>() : nullptr) body->isKinematic = status;
 }
 
 void GameManager::SetPlayerRotationAndPosition(Transform* t) {
@@ -117,6 +133,7 @@ TW_REGISTER_COMPONENT(GameManager, tw::Component) {
     t.Op1("Drive", &GameManager::Drive);
     t.Op1("SetPlayerRotationAndPosition", &GameManager::SetPlayerRotationAndPosition);
     t.Op1("UnParent", &GameManager::UnParent);
+    t.Op1("RigidBodyHandle", &GameManager::RigidBodyHandle);
     t.Op1("SetTimeScale", &GameManager::SetTimeScale);
     t.Op1("GoogleAnalytic", &GameManager::GoogleAnalytic);
     t.Op("PauseAdds", &GameManager::PauseAdds);

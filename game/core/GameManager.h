@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class CarController;
 class SceneObject;
 class Transform;
 }  // namespace tw
@@ -21,16 +22,24 @@ public:
 
     tw::Ref<tw::SceneObject> Player;       ///< the player character's object
     tw::Ref<tw::SceneObject> SleepingDad;  ///< kept with the scene's settings; unused here
-    tw::Ref<tw::SceneObject> Car;          ///< the car the player can drive
+    tw::Ref<tw::CarController> Car;        ///< the car the player can drive (scene: "/Car:CarController")
     bool PlayerisDriving = false;
     int DoubleXCash = 0;                   ///< reward of the activity completed last
 
-    /// Walking (false) or driving (true). Repeating the current state repeats its settings.
+    /// Walking (false) or driving (true), in this order: the car's driver
+    /// control, the player's rigid body (kinematic when driving) and collider
+    /// (off when driving), PlayerInput.CanControl and PlayerMovement (off when
+    /// driving), the camera manager's and the HUD's switches, then
+    /// `PlayerisDriving`. It does not move the player. Repeating the current
+    /// state repeats its settings; whatever is missing (no car, no player or
+    /// one of its components) is skipped.
     void Drive(bool isDrive);
     /// Puts the player at `t`'s world position and rotation in one step.
     void SetPlayerRotationAndPosition(tw::Transform* t);
     /// Detaches `t` from its parent, keeping its world pose.
     void UnParent(tw::Transform* t);
+    /// The player's rigid body: kinematic (true: not moved by physics) or dynamic (false).
+    void RigidBodyHandle(bool status);
     /// The global time scale (1 normal, 0 frozen).
     void SetTimeScale(float t);
     /// Logs `Msg`, then sends it as a screen view; any failure writes "Analytic Error".

@@ -1,0 +1,139 @@
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
+#include "game/camera/OrbitCamera.h"
+#include "game/characters/PlayerInput.h"
+#include "game/characters/PlayerMovement.h"
+#include "game/core/GameManager.h"
+#include "tests/game/core/SpineFixture.h"
+
+using namespace tw;
+using game::GameManager;
+
+namespace {
+
+// What the driving switch decides, in one comparable value.
+struct Mode {
+    bool carControl, playerKinematic, playerCollider, playerInput, playerMovement, orbitRig, driving, walkControls,
+        carControls;
+    friend bool operator==(const Mode&, const Mode&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Mode& m) {
+        return os << "{car " << m.carControl << ", kinematic " << m.playerKinematic << ", collider "
+                  << m.playerCollider << ", input " << m.playerInput << ", movement " << m.playerMovement
+                  << ", orbit rig " << m.orbitRig << ", driving " << m.driving << ", walk HUD " << m.walkControls
+                  << ", car HUD " << m.carControls << "}";
+    }
+};
+
+// The spine scene with a floor, the camera rig, the father and the car prefab
+// (left with its driver control on, so that start-up has to switch it off),
+// wired to the game and camera managers.
+class DrivingTest : public testsupport::SpineTest {
+protected:
+    void SetUp() override {
+        SpineTest::SetUp();
+        engine.AddSystem(&animation);
+        Json scene = Json::parse(testsupport::SpineSceneJson(
+            "[]",
+            R"({ "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
+               { "prefab": "camera/CameraRig", "name": "CameraRig" },
+               { "prefab": "vehicles/Car", "name": "Car", "position": [5, 0.55, 0], "set": { "CarController.canControl": true } })"));
+        for (Json& o : scene["objects"]) {
+            if (o["name"] == "Father") o = Json::parse(R"({ "prefab": "characters/Father", "name": "Father" })");
+            if (o["name"] != "Managers") continue;
+            for (Json& m : o["children"]) {
+                if (m["name"] == "GameManager") m["components"][0]["Car"] = "/Car:CarController";
+                if (m["name"] == "CameraManager")
+                    m["components"][0].update(Json::parse(R"({ "MainCamera": "/CameraRig:OrbitCamera",
+                        "WallProtector": "/CameraRig:CameraWallProtector",
+                        "GamePlayCamera": "/CameraRig/Pivot/MainCamera:Camera" })"));
+            }
+        }
+        Start(scene.dump());
+        gm = GameManager::Instance();
+        ASSERT_TRUE(gm);
+        car = Get<CarController>("/Car");
+        body = Get<Rigidbody>("/Father");
+        capsule = Get<CapsuleCollider>("/Father");
+        input = Get<game::PlayerInput>("/Father");
+        movement = Get<game::PlayerMovement>("/Father");
+        rig = Get<game::OrbitCamera>("/CameraRig");
+        ASSERT_TRUE(car && body && capsule && input && movement && rig);
+        ASSERT_EQ(gm->Car.Get(), car);
+    }
+    Mode Now() {
+        return {car->canControl,
+                body->isKinematic,
+                capsule->enabled(),
+                input->CanControl,
+                movement->enabled(),
+                rig->enabled(),
+                gm->PlayerisDriving,
+                Find("/HUD/Controls/Walk1")->activeSelf(),
+                Find("/HUD/Controls/Car1")->activeSelf()};
+    }
+
+    static constexpr Mode kWalking{false, false, true, true, true, true, false, true, false};
+    static constexpr Mode kDriving{true, true, false, false, false, false, true, false, true};
+    tw::AnimationSystem animation;
+    PhysicsWorld physics{engine};
+    GameManager* gm = nullptr;
+    CarController* car = nullptr;
+    Rigidbody* body = nullptr;
+    CapsuleCollider* capsule = nullptr;
+    game::PlayerInput* input = nullptr;
+    game::PlayerMovement* movement = nullptr;
+    game::OrbitCamera* rig = nullptr;
+};
+
+TEST_F(DrivingTest, StartUpLeavesThePlayerWalkingAndTheCarParked) { EXPECT_EQ(Now(), kWalking); }
+
+TEST_F(DrivingTest, DrivingAndBackRestoresExactlyTheWalkingSettingsAndRepeatsChangeNothing) {
+    const struct {
+        bool drive;
+        Mode expected;
+    } steps[] = {{true, kDriving}, {true, kDriving}, {false, kWalking}, {false, kWalking}, {true, kDriving}};
+    for (const auto& s : steps) {
+        gm->Drive(s.drive);
+        EXPECT_EQ(Now(), s.expected) << "Drive(" << s.drive << ")";
+        engine.Step(kDt);
+        EXPECT_EQ(Now(), s.expected) << "a frame after Drive(" << s.drive << ")";
+    }
+}
+
+TEST_F(DrivingTest, TheCarAnswersTheThrottleOnlyWhileThePlayerDrives) {
+    RunFor(1);
+    const float parkedZ = car->GetTransform().position().z;
+    InputFeed::SetAxis("Vertical", 1);
+    RunFor(1);
+    EXPECT_NEAR(car->GetTransform().position().z, parkedZ, 0.02f) << "walking: the car ignores the throttle";
+    const Vector3 walked = Find("/Father")->GetTransform().position();
+
+    gm->Drive(true);
+    RunFor(2);
+    EXPECT_GT(car->GetTransform().position().z, parkedZ + 3);
+    EXPECT_NEAR(math::Length(Find("/Father")->GetTransform().position() - walked), 0, 1e-4f)
+        << "the player neither walks nor falls while driving";
+
+    gm->Drive(false);
+    InputFeed::SetAxis("Vertical", std::nanf(""));
+    RunFor(2);
+    EXPECT_LT(car->speed(), 0.2f) << "the car left behind is held by its brakes";
+}
+
+TEST_F(DrivingTest, RigidBodyHandleMakesThePlayersBodyKinematicOrDynamic) {
+    for (bool status : {true, true, false, false, true}) {
+        gm->RigidBodyHandle(status);
+        EXPECT_EQ(body->isKinematic, status);
+        EXPECT_TRUE(capsule->enabled()) << "only the body changes";
+        EXPECT_FALSE(gm->PlayerisDriving);
+    }
+}
+
+}  // namespace
