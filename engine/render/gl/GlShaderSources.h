@@ -92,13 +92,18 @@ void main() {
         float ndl = dot(n, uToLight);
         // Wrapped diffuse: light creeps past the terminator, which reads softer and toy-like.
         float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        float sh = ShadowAt(vWorld, n, max(ndl, 0.0));
+        // Surfaces turned away get no sunlight: skip their shadow lookups.
+        float sh = diff > 0.0 ? ShadowAt(vWorld, n, max(ndl, 0.0)) : 0.0;
         diff *= sh;
         vec3 amb = mix(uAmbientDown, uAmbientUp, n.y * 0.5 + 0.5);
         vec3 v = normalize(uEye - vWorld);
-        vec3 h = normalize(uToLight + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * sh * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.25;
+        float spec = 0.0;
+        if (uGloss > 0.0 && ndl > 0.0) {
+            vec3 h = normalize(uToLight + v);
+            spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * sh;
+        }
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * 0.25;
         lit = base.rgb * (amb * (1.0 + rim) + uLightColor * diff) + uLightColor * spec;
         lit = ToneMap(lit);
     }

@@ -9,10 +9,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
@@ -188,6 +190,33 @@ TEST_F(GlRendererTest, OverlayCommandsDrawOverTheWorldOnePerCommand) {
     // Nothing submitted: nothing drawn next frame.
     Frame();
     EXPECT_EQ(gl->lastFrameStats().uiDrawCalls, 0);
+}
+
+TEST_F(GlRendererTest, SpritesAndParticlesDrawBlendedInTheWorld) {
+    BuildYard();
+    SceneObject* sign = engine.ActiveScene().CreateObject("Sign");
+    sign->GetTransform().SetPosition({-2.5f, 2, -2});
+    SpriteRenderer* sr = sign->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(Texture::Create(100, 100, Color::White()));
+    sr->color = {1, 0, 0, 1};
+    SceneObject* burst = engine.ActiveScene().CreateObject("Burst");
+    burst->GetTransform().SetPosition({2.5f, 2, -2});
+    ParticleSystem* ps = burst->AddComponent<ParticleSystem>();
+    ps->startColor = ps->endColor = {0, 0, 1, 1};
+    ps->startSize = 0.6f;
+    ps->spread = 0;
+    ps->startSpeed = 0.01f;
+    ps->gravityModifier = 0;
+    ps->Play();
+    PngImage img = Frame();
+    const Camera& cam = *Camera::main();
+    const Vector3 s = cam.WorldToScreenPoint({-2.5f, 2, -2}), p = cam.WorldToScreenPoint({2.5f, 2, -2});
+    const uint8_t* red = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[2], 60);
+    const uint8_t* blue = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_GT(blue[2], 200);
+    EXPECT_LT(blue[0], 60);
 }
 
 TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
