@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IDropHandler.h"
@@ -64,6 +65,7 @@ EventSystem::~EventSystem() {
 
 void EventSystem::BeginFrame() {
     if (!Engine::HasCurrent()) return;
+    GUI::NewFrame();
 
     // The mouse. A control hears that the pointer is over it before it is
     // pressed, and that a press ended before the pointer left it.
@@ -126,7 +128,11 @@ void EventSystem::BeginFrame() {
 void EventSystem::Render() {
     ScrollRect::ClampAll();
     UiRenderer::BuildDrawList(drawList_);
+    if (!submitToRenderer) return;
     RenderSystem::SubmitOverlay(drawList_);
+    // The overlay's list is filled by OnGUI, after this stage and before the
+    // renderer draws the submitted lists at the end of the frame.
+    RenderSystem::SubmitOverlay(GUI::DrawList());
 }
 
 void EventSystem::Move(Pointer& p, Vector2 position) {

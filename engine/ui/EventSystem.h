@@ -43,8 +43,10 @@ class SceneObject;
 ///   drop, say) hears nothing more. A cancelled touch ends its drag without a drop.
 ///
 /// It is also the UI's part of the render stage: there it builds the draw
-/// list of every canvas (UiRenderer) and hands it to the current
-/// RenderSystem, which draws it over the 3D view at the end of the frame.
+/// list of every canvas (UiRenderer) and, when submitToRenderer is on, hands
+/// it and then the immediate-mode overlay (GUI) to RenderSystem, which draws
+/// them over the 3D view at the end of the frame. At the start of each frame
+/// it starts the overlay afresh (GUI::NewFrame).
 class EventSystem final : public EngineSystem {
 public:
     EventSystem();
@@ -54,13 +56,17 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     void BeginFrame() override;
-    /// Builds this frame's canvas draw list and submits it to RenderSystem.
+    /// Settles scroll views, builds this frame's canvas draw list and, when
+    /// submitToRenderer is on, submits it and the overlay to RenderSystem.
     void Render() override;
     /// The canvas draw list built in this frame's render stage.
     [[nodiscard]] const DrawList2D& drawList() const { return drawList_; }
 
     /// How far (pixels) a press must move before it drags.
     float dragThreshold = 10;
+    /// Whether the render stage hands the canvas list and the overlay to
+    /// RenderSystem::SubmitOverlay (the game turns it on where it draws).
+    bool submitToRenderer = false;
 
     /// True when the mouse (-1) or the finger with this id is over a UI graphic
     /// that takes pointer hits, now. A finger that is not down is over nothing.

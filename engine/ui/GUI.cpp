@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/DrawListBuilder.h"
@@ -27,7 +26,6 @@ struct Press {
 
 struct OverlayState {
     DrawList2D list;
-    DrawList2D empty;
     unsigned long long frame = ~0ull;
     bool any = false;
     std::vector<Press> presses;
@@ -45,18 +43,10 @@ unsigned long long Now() { return Engine::HasCurrent() ? Time::frameCount() : 0;
 Vector2 ToOverlay(Vector2 screen) { return {screen.x, static_cast<float>(Screen::height()) - screen.y}; }
 Rect ToScreen(const Rect& r) { return {r.x, static_cast<float>(Screen::height()) - r.y - r.height, r.width, r.height}; }
 
-// The first overlay call of a frame starts the frame's list and notes where
-// this frame's presses began.
-OverlayState& Begin() {
-    OverlayState& s = State();
-    const unsigned long long now = Now();
-    if (s.any && s.frame == now) return s;
+void StartFrame(OverlayState& s, unsigned long long now) {
     s.list.Clear();
     s.frame = now;
     s.any = true;
-    // Drawn at the end of the frame, over the canvases (submitted in the
-    // render stage, before OnGUI), with everything this frame's calls add.
-    RenderSystem::SubmitOverlay(s.list);
     if (Input::GetMouseButtonDown(0)) {
         s.presses.erase(std::remove_if(s.presses.begin(), s.presses.end(), [](const Press& p) { return p.pointer < 0; }),
                         s.presses.end());
@@ -70,6 +60,13 @@ OverlayState& Begin() {
                         s.presses.end());
         s.presses.push_back({t.fingerId, ToOverlay(t.position)});
     }
+}
+
+// The state for a call in this frame, started if nothing started it yet.
+OverlayState& Begin() {
+    OverlayState& s = State();
+    const unsigned long long now = Now();
+    if (!s.any || s.frame != now) StartFrame(s, now);
     return s;
 }
 
@@ -133,10 +130,16 @@ bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
 }
 
 const DrawList2D& GUI::DrawList() {
-    const OverlayState& s = State();
+    OverlayState& s = State();
+    // A frame whose overlay was never started (no event system, no call) has none.
+    if (s.any && s.frame != Now()) s.list.Clear();
+    return s.list;
+}
+
+void GUI::NewFrame() {
+    OverlayState& s = State();
     const unsigned long long now = Now();
-    if (s.any && (s.frame == now || s.frame + 1 == now)) return s.list;
-    return s.empty;
+    if (!s.any || s.frame != now) StartFrame(s, now);
 }
 
 void GUI::Reset() {

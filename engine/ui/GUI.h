@@ -28,12 +28,15 @@ public:
     /// came up over it this frame.
     static bool Button(const Rect& rect, std::string_view text, int fontSize = 16);
 
-    /// The overlay: what the OnGUI calls of this frame added, or of the
-    /// previous frame while this frame's have not run yet. Screen pixels,
-    /// origin bottom-left, as every DrawList2D. The first call of a frame
-    /// hands it to RenderSystem::SubmitOverlay, so the renderer draws it at
-    /// the end of the frame over everything else.
+    /// The overlay: what the OnGUI calls of this frame added (screen pixels,
+    /// origin bottom-left, as every DrawList2D). The same list object every
+    /// frame, so the event system can submit it in the render stage and the
+    /// renderer finds it complete at the end of the frame.
     [[nodiscard]] static const DrawList2D& DrawList();
+    /// Starts a frame's overlay: forgets the previous frame's drawing and
+    /// notes where this frame's presses began. The event system calls it at
+    /// the start of each frame; without one, the first call of a frame does.
+    static void NewFrame();
 
     /// Forgets the overlay and the tracked presses (tests).
     static void Reset();

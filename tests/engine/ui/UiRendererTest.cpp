@@ -191,12 +191,16 @@ TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     EXPECT_EQ(list.vertices.capacity(), capacity);
     EXPECT_EQ(list.vertices.data(), data);
 
-    // Each frame the event system hands the same list to the renderer.
+    // Each frame the event system hands the same list (and the empty overlay)
+    // to the renderer, once it is asked to.
     RenderSystem render;
     engine.AddSystem(&render);
     Frame();
     auto* null = dynamic_cast<NullRenderer*>(&render.GetRenderer());
     ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->lastOverlayCommands(), 0u);
+    events.submitToRenderer = true;
+    Frame();
     EXPECT_EQ(null->lastOverlayCommands(), list.commands.size());
     EXPECT_EQ(events.drawList().vertices.size(), list.vertices.size());
     engine.RemoveSystem(&render);
