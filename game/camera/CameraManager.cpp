@@ -1,17 +1,15 @@
 #include "game/camera/CameraManager.h"
 
-#include <memory>
-#include <string_view>
-
-#include "engine/reflect/ReadContext.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/vehicle/CarCamera.h"
+#include "engine/vehicle/CarCameraWallClip.h"
 #include "game/camera/CameraWallProtector.h"
 #include "game/camera/OrbitCamera.h"
+#include "game/characters/PlayerInput.h"
 #include "game/core/GameManager.h"
 #include "game/core/SceneInstance.h"
 #include "game/core/UIManager.h"
@@ -21,35 +19,6 @@ using namespace tw;
 namespace game {
 
 namespace {
-
-// Writing a plain field through the registry resolves no references.
-class PlainValueContext final : public ReadContext {
-public:
-    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
-        error = "no assets here";
-        return nullptr;
-    }
-};
-
-// The first component on `object` of the registered type `typeName` (or derived from it), or null.
-Component* FindByTypeName(const SceneObject& object, std::string_view typeName) {
-    const TypeInfo* wanted = TypeRegistry::Find(typeName);
-    if (!wanted || !wanted->cast) return nullptr;
-    for (const auto& c : object.Components())
-        if (wanted->cast(c.get())) return c.get();
-    return nullptr;
-}
-
-// Sets a registered bool field of a component; a component without one is left alone.
-void SetBoolField(Component* component, std::string_view field, bool value) {
-    if (!component) return;
-    const TypeInfo* type = TypeRegistry::TypeOfObject(*component);
-    const FieldInfo* f = type ? type->FindField(field) : nullptr;
-    if (!f) return;
-    PlainValueContext ctx;
-    f->read(FieldSelf(*f, *component), Json(value), ctx);
-}
 
 void Switch(Component* c, bool on) {
     if (c) c->SetEnabled(on);
@@ -65,13 +34,13 @@ void CameraManager::Init() {
     UI = UIManager::Instance();
     gameManager = GameManager::Instance();
     if (OrbitCamera* rig = MainCamera.Get()) {
-        CarCamera = FindByTypeName(rig->GetSceneObject(), "CarCamera");
-        CarWallProtector = FindByTypeName(rig->GetSceneObject(), "CarCameraWallClip");
+        CarCamera = rig->GetSceneObject().GetComponent<tw::CarCamera>();
+        CarWallProtector = rig->GetSceneObject().GetComponent<CarCameraWallClip>();
     }
     if (Camera* cam = GamePlayCamera.Get()) GamePlayerCameraLocalPosition = cam->GetTransform().localPosition();
     GameManager* gm = gameManager.Get();
     SceneObject* player = gm ? gm->Player.Get() : nullptr;
-    Controller = player ? FindByTypeName(*player, "PlayerInput") : nullptr;
+    Controller = player ? player->GetComponent<PlayerInput>() : nullptr;
     // Whatever the scene configured becomes what every release restores.
     DefaultCameraMoveSpeed = MoveSpeed;
     DefaultCameraRotationSpeed = RotationSpeed;
@@ -111,7 +80,7 @@ void CameraManager::Focus(bool isFocus) {
         SetOrbitRigEnabled(!isFocus);
     }
 
-    SetBoolField(Controller.Get(), "CanControl", !isFocus);
+    if (PlayerInput* input = Controller.Get()) input->CanControl = !isFocus;
 
     if (UIManager* ui = UI.Get()) {
         if (CanvasGroup* controls = ui->Controls.Get()) {

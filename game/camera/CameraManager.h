@@ -5,6 +5,8 @@
 
 namespace tw {
 class Camera;
+class CarCamera;
+class CarCameraWallClip;
 class Transform;
 }  // namespace tw
 
@@ -14,6 +16,7 @@ class UIManager;
 class GameManager;
 class OrbitCamera;
 class CameraWallProtector;
+class PlayerInput;
 
 /// Owner of the gameplay camera. In normal play the orbit rig carries it and
 /// its wall protection keeps it out of walls; while the player drives, the car
@@ -21,11 +24,6 @@ class CameraWallProtector;
 /// focus switches the active one of the two off, takes the player's control
 /// and on-screen controls away and glides the camera, each physics step, to a
 /// point in front of `Target`, turned to look at it; releasing gives it all back.
-///
-/// The car camera, its wall-clip protection and the player's input are found
-/// by their registered type names ("CarCamera", "CarCameraWallClip",
-/// "PlayerInput"), so this manager needs nothing of them but their switch and
-/// the input's "CanControl" field.
 class CameraManager final : public tw::Component {
 public:
     static CameraManager* Instance();
@@ -46,15 +44,15 @@ public:
     /// The gameplay camera, below the rig's pivot.
     tw::Ref<tw::Camera> GamePlayCamera;
     /// The car camera and its wall-clip protection on the rig's object; found at Init.
-    tw::Ref<tw::Component> CarCamera;
-    tw::Ref<tw::Component> CarWallProtector;
+    tw::Ref<tw::CarCamera> CarCamera;
+    tw::Ref<tw::CarCameraWallClip> CarWallProtector;
     /// The camera is focused.
     bool focus = false;
     /// Found at Init.
     tw::Ref<UIManager> UI;
     tw::Ref<GameManager> gameManager;
-    /// The player's input component (registered type "PlayerInput"); found at Init.
-    tw::Ref<tw::Component> Controller;
+    /// The input component on the game manager's player; found at Init.
+    tw::Ref<PlayerInput> Controller;
     /// The gameplay camera's local position inside the rig at start-up.
     tw::Vector3 GamePlayerCameraLocalPosition{0, 0, 0};
     /// The speeds as the scene configured them; every FocusThis release restores them.

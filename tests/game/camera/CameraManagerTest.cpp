@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <string_view>
 
-#include "engine/reflect/TypeBuilder.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/vehicle/CarCamera.h"
+#include "engine/vehicle/CarCameraWallClip.h"
 #include "game/camera/CameraWallProtector.h"
 #include "game/camera/OrbitCamera.h"
+#include "game/characters/PlayerInput.h"
 #include "game/core/GameManager.h"
 #include "tests/game/core/SpineFixture.h"
 
@@ -21,43 +20,13 @@ namespace {
 
 using tw::Vector3;
 
-// Stand-ins for the vehicle package's car camera pair and the player's input,
-// registered under their names only while the real types are not built in.
-class CarCameraStandIn final : public tw::Component {};
-class CarCameraWallClipStandIn final : public tw::Component {};
-class PlayerInputStandIn final : public tw::Component {
-public:
-    bool CanControl = true;
-};
-
-void RegisterMissingTypes() {
-    if (!tw::TypeRegistry::Find("CarCamera")) {
-        static const tw::detail::ComponentRegistrar<CarCameraStandIn, tw::Component> r(
-            "CarCamera", [](tw::TypeBuilder<CarCameraStandIn>&) {});
-    }
-    if (!tw::TypeRegistry::Find("CarCameraWallClip")) {
-        static const tw::detail::ComponentRegistrar<CarCameraWallClipStandIn, tw::Component> r(
-            "CarCameraWallClip", [](tw::TypeBuilder<CarCameraWallClipStandIn>&) {});
-    }
-    if (!tw::TypeRegistry::Find("PlayerInput")) {
-        static const tw::detail::ComponentRegistrar<PlayerInputStandIn, tw::Component> r(
-            "PlayerInput",
-            [](tw::TypeBuilder<PlayerInputStandIn>& t) { t.Field("CanControl", &PlayerInputStandIn::CanControl); });
-    }
-}
-
-tw::Component* AddByTypeName(tw::SceneObject& object, const char* typeName) {
-    return object.AddComponent(tw::TypeRegistry::Find(typeName)->createComponent());
-}
-
 bool Near(Vector3 a, Vector3 b, float tolerance = 1e-3f) { return tw::math::Length(a - b) < tolerance; }
 
-// The gameplay spine with the camera rig prefab, the car camera pair on the
-// rig's root, the player's input on the father, and a few places to look at.
+// The gameplay spine with the camera rig prefab (the car camera pair on its
+// root), the player's input on the father, and a few places to look at.
 class CameraManagerTest : public testsupport::SpineTest {
 protected:
     void StartScene() {
-        RegisterMissingTypes();
         std::string json = testsupport::SpineSceneJson(
             "[ " + testsupport::ActivityJson("Morning", 10, "8:00 AM") + " ]",
             R"({ "prefab": "camera/CameraRig", "name": "CameraRig" },
@@ -72,9 +41,10 @@ protected:
         auto r = tw::SceneLoader::LoadSceneJson(tw::Json::parse(json), "test.scene.json", "GamePlay");
         ASSERT_TRUE(r.scene) << (r.faults.empty() ? std::string() : r.faults.front().ToString());
         tw::SceneObject* rigObject = r.scene->Find("/CameraRig");
-        carCamera = AddByTypeName(*rigObject, "CarCamera");
-        carWallClip = AddByTypeName(*rigObject, "CarCameraWallClip");
-        playerInput = AddByTypeName(*r.scene->Find("/Father"), "PlayerInput");
+        carCamera = rigObject->GetComponent<tw::CarCamera>();
+        carWallClip = rigObject->GetComponent<tw::CarCameraWallClip>();
+        ASSERT_TRUE(carCamera && carWallClip);
+        playerInput = r.scene->Find("/Father")->AddComponent<PlayerInput>();
         engine.SetActiveScene(std::move(r.scene));
         engine.Step(kDt);
         cm = CameraManager::Instance();
@@ -83,20 +53,7 @@ protected:
         cm->Drive(false);  // on foot, as the game manager's start-up leaves the player
     }
 
-    bool CanControl() {
-        const tw::TypeInfo* type = tw::TypeRegistry::TypeOfObject(*playerInput);
-        const tw::FieldInfo* f = type->FindField("CanControl");
-        return f->write(tw::FieldSelf(*f, *playerInput)).get<bool>();
-    }
-    void SetCanControl(bool value) {
-        const tw::TypeInfo* type = tw::TypeRegistry::TypeOfObject(*playerInput);
-        const tw::FieldInfo* f = type->FindField("CanControl");
-        struct Ctx final : tw::ReadContext {
-            tw::SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-            std::shared_ptr<tw::Asset> LoadAsset(std::string_view, std::string&) override { return nullptr; }
-        } ctx;
-        f->read(tw::FieldSelf(*f, *playerInput), tw::Json(value), ctx);
-    }
+    bool CanControl() const { return playerInput->CanControl; }
     tw::Transform& T(const std::string& path) { return Find(path)->GetTransform(); }
     tw::Transform& Rig() { return T("/CameraRig"); }
     tw::Transform& Cam() { return T("/CameraRig/Pivot/MainCamera"); }
@@ -115,9 +72,9 @@ protected:
 
     CameraManager* cm = nullptr;
     GameManager* gm = nullptr;
-    tw::Component* carCamera = nullptr;
-    tw::Component* carWallClip = nullptr;
-    tw::Component* playerInput = nullptr;
+    tw::CarCamera* carCamera = nullptr;
+    tw::CarCameraWallClip* carWallClip = nullptr;
+    PlayerInput* playerInput = nullptr;
 };
 
 TEST_F(CameraManagerTest, InitFindsItsPartsAndKeepsTheConfiguredValues) {
@@ -209,7 +166,7 @@ TEST_F(CameraManagerTest, FocusAndReleaseSnapTheRigToThePlayerOnFootAndDriving) 
         ExpectSystems(!driving, driving);
 
         // A release gives control back even when something else had taken it.
-        SetCanControl(false);
+        playerInput->CanControl = false;
         cm->FocusThis(false, nullptr);
         EXPECT_TRUE(CanControl());
     }
