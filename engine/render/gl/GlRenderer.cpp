@@ -311,17 +311,18 @@ bool GlRenderer::Impl::Init(std::string& error) {
     }
 
     // Shadow map: a depth texture compared in the shader (hardware 2x2 filtering).
-    switch (quality) {
-        case RenderQuality::Low:
-            shadowSize = 512, shadowDistance = 15, softness = 0;
-            break;
-        case RenderQuality::Medium:
-            shadowSize = 1024, shadowDistance = 25, softness = 1.5f;
-            break;
-        case RenderQuality::High:
-            shadowSize = 2048, shadowDistance = 40, softness = 1.5f;
-            break;
-    }
+    // Quality: map size, how far from the camera shadows reach (metres), and
+    // the spread of the soft-shadow taps in texels (0: one hard tap).
+    struct ShadowSetting {
+        int size;
+        float distance;
+        float softness;
+    };
+    static constexpr ShadowSetting kShadows[] = {{512, 15, 0}, {1024, 25, 1.5f}, {2048, 40, 1.5f}};
+    const ShadowSetting& shadowSetting = kShadows[static_cast<int>(quality)];
+    shadowSize = shadowSetting.size;
+    shadowDistance = shadowSetting.distance;
+    softness = shadowSetting.softness;
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -379,7 +380,11 @@ bool GlRenderer::Impl::Init(std::string& error) {
     cameras.reserve(8);
     // Left-handed world, clockwise front faces.
     glFrontFace(GL_CW);
-    return glGetError() == GL_NO_ERROR || (error = "OpenGL reported an error while setting up", false);
+    if (glGetError() != GL_NO_ERROR) {
+        error = "OpenGL reported an error while setting up the renderer";
+        return false;
+    }
+    return true;
 }
 
 void GlRenderer::Impl::Destroy() {
