@@ -38,9 +38,9 @@ Vector3 CarCameraWallClip::Protect(Vector3 lookPoint, Vector3 wanted, const Tran
     // glide untouched while nothing is in the way.
     float allowed = 1;
     const SceneObject* car = ignore ? &ignore->GetSceneObject() : nullptr;
-    const std::vector<RaycastHit> hits = Physics::SphereCastAll(
-        lookPoint, sphereCastRadius, direction, full, Layers::DefaultRaycastLayers(), QueryTriggerInteraction::Ignore);
-    for (const RaycastHit& hit : hits) {  // nearest first
+    Physics::SphereCastNonAlloc(lookPoint, sphereCastRadius, direction, hits_, full, Layers::DefaultRaycastLayers(),
+                                QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& hit : hits_) {  // nearest first
         const Collider* c = hit.GetCollider();
         if (!c || c->isTrigger) continue;
         if (car) {

@@ -46,6 +46,7 @@ private:
     float share_ = 1;       // share of the wanted distance the camera keeps (0..1)
     float velocity_ = 0;    // of share_, per second
     bool protecting_ = false;
+    std::vector<RaycastHit> hits_;  // scratch for the sweep (capacity reused)
 };
 
 }  // namespace tw
