@@ -5,10 +5,13 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -32,6 +35,8 @@ struct Runtime::Impl {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<EventSystem> ui;
+    std::unique_ptr<PhysicsWorld> physics;  // joins the engine's systems itself
+    std::unique_ptr<AnimationSystem> animation;
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<RenderSystem> render;
     Store store;
@@ -79,10 +84,16 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     m.engine = std::make_unique<Engine>();
     m.input = std::make_unique<InputSystem>();
     m.ui = std::make_unique<EventSystem>();
-    m.audio = std::make_unique<AudioSystem>();
+    // Headless runs keep audio time with the null device; the window plays through SDL
+    // (and stays silent on a machine without a sound card).
+    m.audio = options.headless ? std::make_unique<AudioSystem>()
+                               : std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>());
     m.render = std::make_unique<RenderSystem>();
     m.engine->AddSystem(m.input.get());
     m.engine->AddSystem(m.ui.get());
+    m.physics = std::make_unique<PhysicsWorld>(*m.engine);
+    m.animation = std::make_unique<AnimationSystem>();
+    m.engine->AddSystem(m.animation.get());
     m.engine->AddSystem(m.audio.get());
     m.engine->AddSystem(m.render.get());
 
@@ -195,7 +206,9 @@ void Runtime::Stop() {
             std::cerr << "tamblewick: cannot write the screenshot " << m.options.screenshot << ": " << error << "\n";
         }
     }
+    m.physics.reset();  // the physics world leaves before the engine, as it asks
     m.engine.reset();
+    m.animation.reset();
     m.render.reset();  // the GL renderer and its window go with it
     m.gl = nullptr;
     m.audio.reset();

@@ -409,7 +409,13 @@ void ScriptRunner::Command(const std::vector<std::string>& w) {
             return;
         }
         if (verb == "walkto" && hooks_.walkTo) {
-            hooks_.walkTo(Arg(w, 1, "a path"));
+            // walkto PATH [timeout SECONDS]
+            if (w.size() != 2 && !(w.size() == 4 && w[2] == "timeout"))
+                throw CommandError("walkto PATH [timeout SECONDS]");
+            double timeout = w.size() == 4 ? ArgNumber(w, 3, "a timeout") : 30.0;
+            std::string error;
+            if (!hooks_.walkTo(w[1], timeout, error)) throw CommandError(error);
+            if (Application::QuitRequested()) quit_ = true;
             return;
         }
         throw CommandError("\"" + verb + "\" is not available yet in this build");

@@ -17,7 +17,9 @@ public:
     struct Hooks {
         std::function<void()> stepFrame;                                     ///< run one frame
         std::function<bool(const std::string& file, std::string& error)> screenshot;  ///< may be empty
-        std::function<void(const std::string& path)> walkTo;                  ///< may be empty
+        /// Steers the player to the object at `path` within `timeout` seconds of game time;
+        /// false with `error` when it cannot. May be empty.
+        std::function<bool(const std::string& path, double timeout, std::string& error)> walkTo;
     };
 
     ScriptRunner(Hooks hooks, std::ostream& out);

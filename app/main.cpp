@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "app/ScriptRunner.h"
+#include "game/characters/WalkTo.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/serial/Content.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
         app::ScriptRunner::Hooks hooks;
         hooks.stepFrame = [&] { runtime.StepFrame(); };
         hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime.Screenshot(file, why); };
+        hooks.walkTo = [&hooks](const std::string& path, double timeout, std::string& why) {
+            return game::WalkTo(path, timeout, hooks.stepFrame, why);
+        };
         app::ScriptRunner runner(hooks, std::cout);
         if (!runner.RunFile(options->script)) {
             std::cerr << "tamblewick: cannot read script " << options->script << "\n";
