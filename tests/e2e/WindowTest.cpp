@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -121,6 +122,47 @@ TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Window open with"), std::string::npos) << r.output;
     ExpectGameplayPicture(shot, 1280, 720);
+}
+
+// A player's click, through the X server: xdotool presses the mouse on the HUD's
+// action button until the game, whose script waits for it, has seen the tap
+// that finishes the first activity (the button then hides).
+TEST(WindowedGame, AClickOnTheHudReachesTheGame) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed for the click test";
+    Xvfb x;
+    if (!x.ok()) GTEST_SKIP() << "Xvfb would not start on a free display";
+    testsupport::TempDir dir;
+    const std::string script = dir.Write("click.tws",
+                                         "until active /UI/HUD/ActionButton timeout 10\n"
+                                         "until inactive /UI/HUD/ActionButton timeout 120\n"
+                                         "expect inactive /UI/HUD/ActionButton\n");
+    std::atomic<bool> done{false};
+    RunResult r;
+    std::thread game([&] {
+        r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11",
+                      "--scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() + " --script " + script);
+        done = true;
+    });
+    // The button's centre: (1720, 420) on the 1920 x 1080 reference canvas, scaled
+    // to the 1280 x 720 window, is (1147, 280) from the bottom left, 440 from the top.
+    const std::string find = x.env() + " timeout 30 xdotool search --sync --name Tamblewick";
+    std::string window;
+    if (FILE* p = popen(find.c_str(), "r")) {
+        char line[64] = {};
+        if (fgets(line, sizeof line, p)) window = std::string(line).substr(0, std::string(line).find('\n'));
+        pclose(p);
+    }
+    const std::string click =
+        x.env() + " xdotool mousemove --window " + window + " 1147 440 click 1 >/dev/null 2>&1";
+    for (int i = 0; i < 240 && !done && !window.empty(); ++i) {
+        (void)std::system(click.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    game.join();
+    ASSERT_FALSE(window.empty()) << "the game's window never appeared\n" << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("script: 1 passed, 0 failed"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
 }
 
 TEST(HeadlessGame, ScriptScreenshotsRenderOffscreenOrSayWhyNot) {
