@@ -80,17 +80,26 @@ TEST_F(NpcTestAreaTest, ZonesBindTheButtonAndTheMotherCooksThenSits) {
     EXPECT_FALSE(log.Has(LogLevel::Error, "There is NPC Manager Attached"));
 }
 
-TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCar) {
+TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCarWhichDrivesAndLetsHimOut) {
     PhysicsWorld physics(engine);
     StartGamePlay();
-    RunFor(1.5);  // past the first level's own binding of the button
+    RunFor(1.5);  // the car settles on its wheels; the first level has bound the button
     WalkTo("/TestArea/Zones/CarZone");
     ASSERT_TRUE(Find("/UI/HUD/ActionButton")->activeSelf());
     TapActionButton();
     EXPECT_TRUE(Find("/UI/HUD/Controls/CarControls")->activeSelf());
     EXPECT_FALSE(Find("/UI/HUD/Controls/WalkControls")->activeSelf());
+
+    SceneObject* car = Find("/Car");
+    const Vector3 parked = car->GetTransform().position();
+    InputFeed::SetAxis("Vertical", 1);
+    RunFor(3.0);
+    InputFeed::SetAxis("Vertical", 0);
+    EXPECT_GT(glm::length(car->GetTransform().position() - parked), 2.0f) << "drove a few metres";
+
     Get<GameManager>("/Managers/GameManager")->Drive(false);
     EXPECT_TRUE(Find("/UI/HUD/Controls/WalkControls")->activeSelf());
+    EXPECT_FALSE(Find("/UI/HUD/Controls/CarControls")->activeSelf());
 }
 
 }  // namespace
