@@ -84,6 +84,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     m.engine = std::make_unique<Engine>();
     m.input = std::make_unique<InputSystem>();
     m.ui = std::make_unique<EventSystem>();
+    m.ui->submitToRenderer = true;  // the canvases and the overlay are drawn over the scene
     // Headless runs keep audio time with the null device; the window plays through SDL
     // (and stays silent on a machine without a sound card).
     m.audio = options.headless ? std::make_unique<AudioSystem>()
@@ -112,6 +113,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         if (window) gl = GlRenderer::Create(std::move(window), QualityFromEnvironment(), error);
         if (gl) {
             m.gl = gl.get();
+            m.ui->submitToRenderer = true;  // the HUD and the overlay are drawn over the world
             Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
                       m.gl->window().description());
             m.render->SetRenderer(std::move(gl));
