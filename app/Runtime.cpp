@@ -113,7 +113,6 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         if (window) gl = GlRenderer::Create(std::move(window), QualityFromEnvironment(), error);
         if (gl) {
             m.gl = gl.get();
-            m.ui->submitToRenderer = true;  // the HUD and the overlay are drawn over the world
             Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
                       m.gl->window().description());
             m.render->SetRenderer(std::move(gl));

@@ -35,6 +35,7 @@ int main() {
     }
     Engine engine;
     EventSystem ui;
+    ui.submitToRenderer = true;
     RenderSystem render;
     engine.AddSystem(&ui);
     engine.AddSystem(&render);

@@ -223,6 +223,7 @@ TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     std::vector<LoadFault> faults;
     ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
     EventSystem ui;
+    ui.submitToRenderer = true;
     engine.RemoveSystem(&render);  // keep the UI before drawing, as the game does
     engine.AddSystem(&ui);
     engine.AddSystem(&render);
