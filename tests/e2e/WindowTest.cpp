@@ -44,31 +44,25 @@ bool OnPath(const char* program) {
     return std::system(cmd.c_str()) == 0;
 }
 
-// An X server of its own on a free display, stopped at the end.
+// An X server of its own, stopped at the end. Xvfb picks a free display
+// itself and reports it (-displayfd), so tests running side by side never
+// share one.
 class Xvfb {
 public:
     Xvfb() {
-        for (int n = 87; n < 120 && display_ < 0; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string d = ":" + std::to_string(n);
-            const char* argv[] = {"Xvfb", d.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
-            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
-            // Ready when its socket appears (or it quit: the display was taken after all).
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100; ++i) {
-                if (std::filesystem::exists(socket)) {
-                    display_ = n;
-                    break;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (display_ < 0) Stop();
-        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+        close(fds[1]);
+        // The display number arrives as a line once the server is ready.
+        std::string number;
+        char c;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) display_ = std::stoi(number);
+        if (display_ < 0) Stop();
     }
     ~Xvfb() { Stop(); }
     [[nodiscard]] bool ok() const { return display_ >= 0; }
