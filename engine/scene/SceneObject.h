@@ -81,6 +81,14 @@ public:
             return nullptr;
         }
     }
+    /// The first component of type T that is enabled, or null.
+    template <class T>
+    [[nodiscard]] T* GetEnabledComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroying_ && c->enabled())
+                if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;

@@ -14,19 +14,8 @@ namespace tw::ui {
 
 namespace {
 
-bool HasEnabledCanvas(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
-            if (canvas->enabled()) return true;
-    return false;
-}
-
-bool HasEnabledMask(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()))
-            if (m->enabled()) return true;
-    return false;
-}
+bool HasEnabledCanvas(const SceneObject& o) { return o.GetEnabledComponent<Canvas>() != nullptr; }
+bool HasEnabledMask(const SceneObject& o) { return o.GetEnabledComponent<RectMask2D>() != nullptr; }
 
 // Walks a canvas's tree in reverse drawing order (last child first, each
 // subtree before its root), so the first hit is the topmost graphic.

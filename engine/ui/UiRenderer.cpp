@@ -21,19 +21,8 @@ namespace {
 
 constexpr Color kSelection{0.66f, 0.81f, 1.0f, 0.6f};
 
-bool HasEnabledCanvas(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
-            if (canvas->enabled()) return true;
-    return false;
-}
-
-bool HasEnabledMask(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()))
-            if (m->enabled()) return true;
-    return false;
-}
+bool HasEnabledCanvas(const SceneObject& o) { return o.GetEnabledComponent<Canvas>() != nullptr; }
+bool HasEnabledMask(const SceneObject& o) { return o.GetEnabledComponent<RectMask2D>() != nullptr; }
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     if (!a) return b;
