@@ -1,5 +1,7 @@
 #include "app/Runtime.h"
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,6 +47,7 @@ struct Runtime::Impl {
     std::string glError;       // why there is no GL renderer
     WindowEvents::Options events;
     long long framesRun = 0;
+    bool cursorLocked = false, cursorVisible = true;
     std::chrono::steady_clock::time_point last;
 };
 
@@ -153,6 +157,17 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     return true;
 }
 
+// The cursor as the game asks for it (the orbit rig locks and hides it while the
+// mouse turns the camera), applied when it changes.
+void Runtime::ApplyCursor(Impl& m) {
+    const bool locked = Cursor::locked(), visible = Cursor::visible();
+    if (locked == m.cursorLocked && visible == m.cursorVisible) return;
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    m.cursorLocked = locked;
+    m.cursorVisible = visible;
+}
+
 void Runtime::StepFrame() {
     Impl& m = *impl_;
     if (!m.engine) return;
@@ -172,6 +187,7 @@ void Runtime::StepFrame() {
     }
     if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(m.gl->window(), m.events);
     m.engine->Step(dt);
+    if (m.gl && !m.gl->window().offscreen()) ApplyCursor(m);
     ++m.framesRun;
 }
 

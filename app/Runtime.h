@@ -40,6 +40,7 @@ public:
 
 private:
     struct Impl;
+    static void ApplyCursor(Impl& m);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
-#include "game/camera/Cursor.h"
+#include "engine/input/Cursor.h"
 
 using namespace tw;
 

@@ -14,7 +14,7 @@
 #include "engine/serial/SceneLoader.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
-#include "game/camera/Cursor.h"
+#include "engine/input/Cursor.h"
 
 namespace game {
 namespace {
@@ -29,14 +29,14 @@ protected:
         tw::Content::Init(std::string(TW_SOURCE_DIR) + "/content");
         tw::InputFeed::Reset();
         tw::Screen::Reset();
-        Cursor::Reset();
+        tw::Cursor::Reset();
         engine.AddSystem(&input);
         engine.AddSystem(&events);
     }
     void TearDown() override {
         tw::Application::SetPlatform(tw::RuntimePlatform::Desktop);
         tw::InputFeed::Reset();
-        Cursor::Reset();
+        tw::Cursor::Reset();
     }
 
     // Loads the scene on `platform` (read by the rig when it is enabled), runs one frame.
@@ -273,17 +273,17 @@ TEST_F(OrbitCameraTest, PlayerLockTurnsThePlayerToTheRigHeading) {
 
 TEST_F(OrbitCameraTest, LockedCursorIsHiddenWhileTheRigRunsAndFreedWhenItStops) {
     Load(tw::RuntimePlatform::Desktop);
-    EXPECT_FALSE(Cursor::locked());
+    EXPECT_FALSE(tw::Cursor::locked());
     rig->m_LockCursor = true;
     tw::InputFeed::MouseButton(0, true);
     Frame();
     tw::InputFeed::MouseButton(0, false);
     Frame();
-    EXPECT_TRUE(Cursor::locked());
-    EXPECT_FALSE(Cursor::visible());
+    EXPECT_TRUE(tw::Cursor::locked());
+    EXPECT_FALSE(tw::Cursor::visible());
     rig->SetEnabled(false);
-    EXPECT_FALSE(Cursor::locked());
-    EXPECT_TRUE(Cursor::visible());
+    EXPECT_FALSE(tw::Cursor::locked());
+    EXPECT_TRUE(tw::Cursor::visible());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "game/camera/Cursor.h"
+#include "engine/input/Cursor.h"
 
-namespace game {
+namespace tw {
 
 namespace {
 bool gLocked = false;
@@ -16,4 +16,4 @@ void Cursor::Reset() {
     gVisible = true;
 }
 
-}  // namespace game
+}  // namespace tw

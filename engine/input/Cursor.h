@@ -1,10 +1,10 @@
 #pragma once
 
-namespace game {
+namespace tw {
 
 /// What the game wants of the mouse cursor: locked to the window centre and
 /// hidden while the orbit rig turns with the mouse, free and shown otherwise.
-/// Process-wide; the window layer reads it each frame to apply it (relative
+/// Process-wide; the window layer applies it after each frame (relative
 /// mouse mode and cursor visibility). Headless runs only record it.
 /// Main thread only.
 class Cursor {
@@ -19,4 +19,4 @@ public:
     static void Reset();
 };
 
-}  // namespace game
+}  // namespace tw
