@@ -19,6 +19,7 @@ std::string UsageText() {
   --script FILE          play an automation script (see docs/automation.md)
   --screenshot FILE      write a PNG of the last frame
   --screenshot-dir DIR   where the script's screenshot command writes
+  --quality Q            renderer quality: low, medium (default) or high
   --check [FILE...]      validate all content (or just these scene or prefab files) and exit
   --help                 this text
 )";
@@ -43,7 +44,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.check = true;
             while (i + 1 < argc && !tw::str::StartsWith(argv[i + 1], "--")) o.checkFiles.emplace_back(argv[++i]);
         } else if (a == "--scene" || a == "--data" || a == "--settings" || a == "--platform" || a == "--script" ||
-                   a == "--screenshot" || a == "--screenshot-dir" || a == "--fixed-dt" || a == "--frames") {
+                   a == "--screenshot" || a == "--screenshot-dir" || a == "--fixed-dt" || a == "--frames" ||
+                   a == "--quality") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
             if (a == "--scene") o.scene = *v;
@@ -52,6 +54,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--script") o.script = *v;
             else if (a == "--screenshot") o.screenshot = *v;
             else if (a == "--screenshot-dir") o.screenshotDir = *v;
+            else if (a == "--quality") {
+                if (*v != "low" && *v != "medium" && *v != "high") {
+                    error = "--quality is low, medium or high, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                o.quality = *v;
+            }
             else if (a == "--platform") {
                 if (*v != "desktop" && *v != "android" && *v != "iphone") {
                     error = "--platform is desktop, android or iphone, not \"" + *v + "\"";

@@ -17,6 +17,7 @@ struct Options {
     std::string script;              ///< automation script
     std::string screenshot;          ///< write a PNG of the last frame
     std::string screenshotDir;       ///< write a PNG per screenshot command here
+    std::string quality;             ///< renderer quality: low, medium or high (empty: TW_QUALITY, else medium)
     bool check = false;              ///< validate content and exit
     std::vector<std::string> checkFiles;
     bool help = false;

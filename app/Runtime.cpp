@@ -56,8 +56,10 @@ Runtime::~Runtime() { Stop(); }
 
 namespace {
 
-// The renderer quality from TW_QUALITY (low, medium, high); medium when unset or unknown.
-RenderQuality QualityFromEnvironment() {
+// The renderer quality: --quality, else TW_QUALITY (low, medium, high); medium when unset or unknown.
+RenderQuality ChooseQuality(const std::string& option) {
+    if (!option.empty())
+        if (auto parsed = GlRenderer::ParseQuality(option)) return *parsed;
     const char* q = std::getenv("TW_QUALITY");
     if (!q || !*q) return RenderQuality::Medium;
     if (auto parsed = GlRenderer::ParseQuality(q)) return *parsed;
@@ -114,7 +116,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         std::string error;
         auto window = GlWindow::Create(desc, error);
         std::unique_ptr<GlRenderer> gl;
-        if (window) gl = GlRenderer::Create(std::move(window), QualityFromEnvironment(), error);
+        if (window) gl = GlRenderer::Create(std::move(window), ChooseQuality(options.quality), error);
         if (gl) {
             m.gl = gl.get();
             Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
