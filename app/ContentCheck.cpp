@@ -14,17 +14,8 @@ using namespace tw;
 namespace app {
 namespace {
 
-class FileContext : public ReadContext {
-public:
-    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
-        error = "not here";
-        return nullptr;
-    }
-};
-
 std::vector<LoadFault> CheckPrefabFile(const std::string& file, const std::string& display) {
-    FileContext ctx;
+    PlainReadContext ctx;
     ctx.file = display;
     std::vector<LoadFault> faults;
     auto j = Content::ReadJson(file, ctx);
@@ -98,12 +89,7 @@ std::vector<LoadFault> ContentCheck::CheckAll() {
     for (const std::string& f : Content::ListFiles("", ".asset.json")) files.push_back(f);
     for (const std::string& f : files) {
         auto faults = CheckFile(f, Content::DisplayPath(f));
-        for (LoadFault& fault : faults) {
-            bool seen = false;
-            for (const LoadFault& o : out)
-                if (o.file == fault.file && o.jsonPath == fault.jsonPath && o.reason == fault.reason) seen = true;
-            if (!seen) out.push_back(std::move(fault));
-        }
+        for (LoadFault& fault : faults) AddUniqueFault(out, std::move(fault));
     }
     return out;
 }

@@ -35,10 +35,7 @@ public:
     explicit ScriptContext(SceneObject* owner) : owner_(owner) {}
     SceneObject* ResolveObject(std::string_view path) override {
         if (str::StartsWith(path, "/")) return Engine::Current().Find(path);
-        if (!owner_) return nullptr;
-        if (path == "." || path == "./") return owner_;
-        if (str::StartsWith(path, "./")) return owner_->FindChild(path.substr(2));
-        return owner_->FindChild(path);
+        return ResolveRelative(owner_, path);
     }
     std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string& error) override {
         return AssetDatabase::Load(name, error);

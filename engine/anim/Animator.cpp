@@ -29,20 +29,6 @@ TW_REGISTER_COMPONENT(Animator, tw::Component) {
 
 namespace {
 
-// Writes animated float fields through the registry; a float never faults.
-class FieldWriteContext : public ReadContext {
-public:
-    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string&) override { return nullptr; }
-};
-
-SceneObject* FindDescendant(const SceneObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->GetName() == name) return child.get();
-        if (SceneObject* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
 
 const char* ParamTypeName(AnimatorParameterType t) {
     switch (t) {
@@ -293,7 +279,7 @@ void Animator::Rebind() {
     // rebind after animating (a controller swapped back) keeps the true one.
     bonesBound_ = false;
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
-        SceneObject* found = FindDescendant(owner, HumanBoneName(static_cast<HumanBone>(i)));
+        SceneObject* found = owner.FindDescendant(HumanBoneName(static_cast<HumanBone>(i)));
         Transform* t = found ? &found->GetTransform() : nullptr;
         if (t && bones_[i].Get() != t) {
             bindRotations_[i] = t->localRotation();
@@ -576,7 +562,7 @@ void Animator::ApplyPose() {
     if (pose_.hipsWeight > 0)
         if (Transform* hips = bones_[static_cast<size_t>(HumanBone::Hips)].Get())
             hips->SetLocalPosition(hipsBindPosition_ + Vector3(0, pose_.hipsOffset.y * hipsBindPosition_.y, 0));
-    static FieldWriteContext writer;
+    static PlainReadContext writer;
     for (size_t k = 0; k < bindings_.size() && k < pose_.properties.size(); ++k) {
         if (pose_.propertyWeights[k] <= 0) continue;
         const Binding& b = bindings_[k];

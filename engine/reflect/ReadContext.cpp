@@ -1,11 +1,27 @@
 #include "engine/reflect/ReadContext.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "engine/base/Strings.h"
+#include "engine/scene/SceneObject.h"
 
 namespace tw {
 
 std::string LoadFault::ToString() const {
     return file + ": " + (jsonPath.empty() ? std::string("(top)") : jsonPath) + ": " + reason;
+}
+
+void AddUniqueFault(std::vector<LoadFault>& faults, LoadFault fault) {
+    if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
+}
+
+SceneObject* ReadContext::ResolveRelative(SceneObject* owner, std::string_view path) {
+    if (!owner) return nullptr;
+    if (path == "." || path == "./") return owner;
+    if (str::StartsWith(path, "./")) return owner->FindChild(path.substr(2));
+    if (str::StartsWith(path, "..")) return owner->FindChild(path);
+    return nullptr;
 }
 
 void ReadContext::Fault(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason)}); }

@@ -16,7 +16,12 @@ struct LoadFault {
     std::string reason;
     /// "FILE: JSON.PATH: reason"
     [[nodiscard]] std::string ToString() const;
+    friend bool operator==(const LoadFault&, const LoadFault&) = default;
 };
+
+/// Adds `fault` to `faults` unless the same fault is there already (one asset
+/// reached from several fields reports its fault once).
+void AddUniqueFault(std::vector<LoadFault>& faults, LoadFault fault);
 
 /// What reading a JSON value into an engine value needs: where faults go and
 /// how references are resolved. The scene loader, the prefab instancer and the
@@ -37,6 +42,11 @@ public:
     /// The asset "asset:PATH" names; null with `error` set when it cannot be loaded.
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) = 0;
 
+    /// The object a relative path names from `owner`: "." or "./" is `owner`,
+    /// "./A/B" and "../A" go down and up from it. Null for absolute paths, for
+    /// a null owner, or when nothing is there.
+    [[nodiscard]] static SceneObject* ResolveRelative(SceneObject* owner, std::string_view path);
+
     std::string file;      ///< file being read, for faults
     std::string jsonPath;  ///< JSON path of the value being read
 
@@ -56,6 +66,17 @@ public:
 
 private:
     std::vector<LoadFault> faults_;
+};
+
+/// A context for values that hold no references: every object path and asset
+/// name is unresolved (a fault the reading type reports).
+class PlainReadContext : public ReadContext {
+public:
+    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
+        error = "no assets can be named here";
+        return nullptr;
+    }
 };
 
 }  // namespace tw

@@ -11,18 +11,6 @@
 #include "engine/scene/SceneObject.h"
 
 namespace tw {
-namespace {
-
-SceneObject* FindDescendant(SceneObject& root, const std::string& name) {
-    for (const auto& child : root.Children()) {
-        if (child->GetName() == name) return child.get();
-        if (SceneObject* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 bool SkinnedMeshRenderer::Bind() {
     SceneObject& self = GetSceneObject();
     auto* humanoid = self.GetComponent<Humanoid>();
@@ -52,7 +40,7 @@ bool SkinnedMeshRenderer::Bind() {
     bindPositions_.assign(kHumanBoneCount, Vector3(0));
     for (size_t b = 0; b < kHumanBoneCount; ++b) {
         auto bone = static_cast<HumanBone>(b);
-        if (SceneObject* o = FindDescendant(self, HumanBoneName(bone))) bones_[b] = &o->GetTransform();
+        if (SceneObject* o = self.FindDescendant(HumanBoneName(bone))) bones_[b] = &o->GetTransform();
         bindPositions_[b] = HumanoidMesh::BindWorldPosition(humanoid->Rig(), bone);
     }
     return true;

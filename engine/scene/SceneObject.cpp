@@ -211,6 +211,15 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return const_cast<SceneObject*>(cur);
 }
 
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->destroying_) continue;
+        if (child->name_ == name) return child.get();
+        if (SceneObject* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
 std::string SceneObject::Path() const {
     std::string path;
     for (const SceneObject* o = this; o; o = o->parent_) path = "/" + o->name_ + path;

@@ -53,6 +53,8 @@ public:
     /// Finds a descendant by a relative path of names ("Panel/Button"); "Name[2]"
     /// picks the third of same-named siblings. Null when there is none.
     [[nodiscard]] SceneObject* FindChild(std::string_view path) const;
+    /// The first object named `name` below this one, searched depth first, or null.
+    [[nodiscard]] SceneObject* FindDescendant(std::string_view name) const;
     /// "/Root/Child/Grandchild" from the top of the scene.
     [[nodiscard]] std::string Path() const;
     [[nodiscard]] std::string DebugName() const override { return Path(); }

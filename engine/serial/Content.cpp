@@ -20,17 +20,7 @@ std::string& RootRef() {
     return root;
 }
 
-// A context for files that hold no references (scene list, layer names).
-class PlainContext : public ReadContext {
-public:
-    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
-        error = "no assets here";
-        return nullptr;
-    }
-};
-
-bool LoadSceneList(PlainContext& ctx) {
+bool LoadSceneList(PlainReadContext& ctx) {
     std::string path = Content::PathOf("scenes/SceneList.json");
     ctx.file = Content::DisplayPath(path);
     ctx.jsonPath.clear();
@@ -72,7 +62,7 @@ bool LoadSceneList(PlainContext& ctx) {
     return ok;
 }
 
-bool LoadLayers(PlainContext& ctx) {
+bool LoadLayers(PlainReadContext& ctx) {
     std::string path = Content::PathOf("layers.json");
     if (!fs::exists(path)) return true;
     ctx.file = Content::DisplayPath(path);
@@ -99,7 +89,7 @@ bool LoadLayers(PlainContext& ctx) {
 
 bool Content::Init(const std::string& root, std::vector<LoadFault>* faults) {
     RootRef() = fs::weakly_canonical(root).string();
-    PlainContext ctx;
+    PlainReadContext ctx;
     bool ok = LoadSceneList(ctx);
     ok = LoadLayers(ctx) && ok;
     if (faults) ctx.TakeFaults(*faults);

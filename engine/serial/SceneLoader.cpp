@@ -31,11 +31,7 @@ public:
             if (SceneObject* o = scene_.Find(path)) return o;
             return runtime_ && Engine::HasCurrent() ? Engine::Current().Find(path) : nullptr;
         }
-        if (!owner_) return nullptr;
-        if (path == "." || path == "./") return owner_;
-        if (str::StartsWith(path, "./")) return owner_->FindChild(path.substr(2));
-        if (str::StartsWith(path, "..")) return owner_->FindChild(path);
-        return nullptr;
+        return ResolveRelative(owner_, path);
     }
 
     std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string& error) override {
@@ -127,14 +123,8 @@ public:
         TakeFaults(out);
         out.insert(out.end(), nestedFaults_.begin(), nestedFaults_.end());
         nestedFaults_.clear();
-        // The same asset fault can be reached from several fields: report it once.
         std::vector<LoadFault> unique;
-        for (auto& f : out) {
-            bool seen = std::any_of(unique.begin(), unique.end(), [&](const LoadFault& u) {
-                return u.file == f.file && u.jsonPath == f.jsonPath && u.reason == f.reason;
-            });
-            if (!seen) unique.push_back(std::move(f));
-        }
+        for (LoadFault& f : out) AddUniqueFault(unique, std::move(f));
         return unique;
     }
 
@@ -374,10 +364,7 @@ SceneLoader::Result SceneLoader::LoadScene(std::string_view sceneName) {
 
 SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& path, std::string sceneName) {
     Result r;
-    struct FileContext : ReadContext {
-        SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-        std::shared_ptr<Asset> LoadAsset(std::string_view, std::string&) override { return nullptr; }
-    } ctx;
+    PlainReadContext ctx;
     ctx.file = Content::DisplayPath(path);
     if (!std::filesystem::exists(path)) {
         ctx.Fault("there is no such scene file");

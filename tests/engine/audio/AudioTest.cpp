@@ -73,18 +73,10 @@ TEST(AudioClip, ChimeDecaysAndClickIsATransient) {
 }
 
 // Reads JSON fields into a clip through its registration, as an asset file does, then builds it.
-class NoReferences : public ReadContext {
-public:
-    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    std::shared_ptr<Asset> LoadAsset(std::string_view, std::string& error) override {
-        error = "no assets here";
-        return nullptr;
-    }
-};
 std::string BuildFromJson(AudioClip& clip, const char* text) {
     const TypeInfo* type = TypeRegistry::Find("AudioClip");
     if (!type || type->kind != TypeKind::Asset) return "AudioClip is not a registered asset";
-    NoReferences ctx;
+    PlainReadContext ctx;
     const Json j = Json::parse(text);
     for (const auto& [key, value] : j.items()) {
         const FieldInfo* f = type->FindField(key);

@@ -29,16 +29,7 @@ Character Make(Engine& engine, Vector3 at) {
     return {o, h, s};
 }
 
-SceneObject* Bone(SceneObject& root, HumanBone bone) {
-    std::function<SceneObject*(SceneObject&)> find = [&](SceneObject& o) -> SceneObject* {
-        for (const auto& c : o.Children()) {
-            if (c->GetName() == HumanBoneName(bone)) return c.get();
-            if (SceneObject* f = find(*c)) return f;
-        }
-        return nullptr;
-    };
-    return find(root);
-}
+SceneObject* Bone(SceneObject& root, HumanBone bone) { return root.FindDescendant(HumanBoneName(bone)); }
 
 TEST(SkinnedMeshRenderer, TheBindPoseDrawsTheBodyAsBuiltAndBonesBendIt) {
     Engine engine;
