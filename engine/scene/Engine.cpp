@@ -234,16 +234,21 @@ void Engine::DestroyImmediate(Object* object) {
 
 void Engine::EndOfFrame() {
     if (!destroyQueue_.empty()) {
-        // Take the due entries out first: destruction may queue more.
-        std::vector<PendingDestroy> due;
-        auto split = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                           [&](const PendingDestroy& p) {
-                                               return p.due > time_.time + DeadlineTolerance(p.delay);
-                                           });
-        due.assign(split, destroyQueue_.end());
-        destroyQueue_.erase(split, destroyQueue_.end());
-        for (const PendingDestroy& p : due)
-            if (Object* o = Object::Find(p.id)) DestroyImmediate(o);
+        // Take the due entries out first (destruction may queue more), keeping the
+        // rest in order; the scratch list is reused, so waiting entries cost no allocation.
+        dueScratch_.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+            const PendingDestroy& p = destroyQueue_[i];
+            if (p.due > time_.time + DeadlineTolerance(p.delay)) {
+                destroyQueue_[kept++] = p;
+            } else {
+                dueScratch_.push_back(p);
+            }
+        }
+        destroyQueue_.resize(kept);
+        for (size_t i = 0; i < dueScratch_.size(); ++i)
+            if (Object* o = Object::Find(dueScratch_[i].id)) DestroyImmediate(o);
     }
     AdvanceLoads();
     CompactLive();

@@ -148,6 +148,7 @@ private:
         double delay;  // as asked, for the comparison's tolerance
     };
     std::vector<PendingDestroy> destroyQueue_;
+    std::vector<PendingDestroy> dueScratch_;
     std::vector<std::shared_ptr<AsyncOperation>> loads_;
     SceneFactory sceneFactory_;
     std::vector<EngineSystem*> systems_;
