@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/scene/SceneObject.h"
 

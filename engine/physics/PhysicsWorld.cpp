@@ -7,8 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsAction.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/scene/SceneObject.h"
 
@@ -585,7 +586,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), w_(std::make_uniq
 PhysicsWorld::~PhysicsWorld() {
     engine_->RemoveSystem(this);
     if (gCurrent == this) gCurrent = previous_;
-    // Bodies leave first (their compounds point at colliders' shapes), then colliders.
+    // Actions on bodies go first, then bodies (their compounds point at
+    // colliders' shapes), then colliders.
+    for (BodyState* b : w_->bodies)
+        for (PhysicsAction* a : b->rb->actions_) a->Detach();
     for (BodyState* b : w_->bodies) {
         if (b->inWorld) w_->world.removeRigidBody(b->body.get());
         Access::StoredVelocity(*b->rb) = FromBt(b->body->getLinearVelocity());
@@ -646,12 +650,14 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         ops.Attach(*s, *c);
     }
     ops.RebuildBody(b);
+    for (PhysicsAction* a : rb.actions_) a->Attach(w_->world, *b.body);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     auto& state = Access::State(rb);
     if (!state || state->world != this) return;
     BodyState& b = *state;
+    for (PhysicsAction* a : rb.actions_) a->Detach();
     b.removing = true;
     if (b.inWorld) w_->world.removeRigidBody(b.body.get());
     b.inWorld = false;

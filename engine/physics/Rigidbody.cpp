@@ -1,7 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/PhysicsAction.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
@@ -48,6 +49,8 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     if (state_ && state_->world) state_->world->RemoveBody(*this);
+    const std::vector<PhysicsAction*> actions = std::move(actions_);
+    for (PhysicsAction* a : actions) a->BodyGone();
 }
 
 Vector3 Rigidbody::velocity() const { return state_ ? FromBt(state_->body->getLinearVelocity()) : velocity_; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/physics/ForceMode.h"
@@ -9,6 +10,7 @@
 namespace tw {
 
 class PhysicsWorld;
+class PhysicsAction;
 namespace detail {
 struct BodyState;
 struct Access;
@@ -70,8 +72,10 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class PhysicsAction;
     friend struct detail::Access;
     std::unique_ptr<detail::BodyState> state_;
+    std::vector<PhysicsAction*> actions_;  // bound to this body; each unlinks itself when it goes
     Vector3 velocity_{0, 0, 0};         // kept while not in a world
     Vector3 angularVelocity_{0, 0, 0};
     bool hasMovePosition_ = false;

@@ -4,21 +4,27 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/vehicle/detail/CarVehicle.h"
+#include "engine/vehicle/detail/WheelRaycaster.h"
 
 namespace tw {
+
+using detail::ToBt;
 
 namespace {
 
 // Below this speed (m/s) the brake input counts as "reverse" and the throttle
 // as "go": the driver holding back on a stopped car wants to back up.
 constexpr float kDirectionSpeed = 0.5f;
+
+// Bullet's suspension force limit, newtons: none here.
+constexpr float kUnlimitedForce = 1e30f;
 
 // The cars that are enabled, for CarCamera's "follow whoever drives".
 std::vector<Ref<CarController>>& LiveCars() {
@@ -28,8 +34,19 @@ std::vector<Ref<CarController>>& LiveCars() {
 
 }  // namespace
 
+CarController::CarController() = default;
+CarController::~CarController() { Unbind(); }
+
+int CarController::GroundedWheelCount() const {
+    if (!vehicle_) return 0;
+    int n = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    return n;
+}
+
 bool CarController::IsWheelGrounded(int index) const {
-    return index >= 0 && index < static_cast<int>(states_.size()) && states_[static_cast<size_t>(index)].grounded;
+    return vehicle_ && index >= 0 && index < vehicle_->getNumWheels() &&
+           vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
 }
 
 CarController* CarController::Driven() {
@@ -42,42 +59,51 @@ void CarController::OnEnable() {
     auto& cars = LiveCars();
     std::erase_if(cars, [](const Ref<CarController>& r) { return !r.Get(); });
     cars.emplace_back(this);
+    Bind(GetSceneObject().GetComponent<Rigidbody>());
 }
 
 void CarController::OnDisable() {
     std::erase_if(LiveCars(), [this](const Ref<CarController>& r) { return !r.Get() || r.Get() == this; });
-    grounded_ = 0;
+    Unbind();
 }
 
-void CarController::CastWheels(const Rigidbody& body, Vector3 down) {
-    const Transform& tf = GetTransform();
-    grounded_ = 0;
-    for (size_t i = 0; i < wheels.size(); ++i) {
-        const CarWheel& wheel = wheels[i];
-        WheelState& s = states_[i];
-        s.grounded = false;
-        s.load = 0;
-        const float reach = std::max(wheel.suspensionLength, 0.0f) + std::max(wheel.radius, 0.0f);
-        if (reach <= 0) continue;
-        const Vector3 mount = tf.TransformPoint(wheel.position);
-        Physics::RaycastNonAlloc(mount, down, hits_, reach, Layers::DefaultRaycastLayers(),
-                                 QueryTriggerInteraction::Ignore);
-        // Nearest first: the first hit that is not the car itself is the ground.
-        for (const RaycastHit& hit : hits_) {
-            const Collider* c = hit.GetCollider();
-            if (!c || c->attachedRigidbody() == &body) continue;
-            s.grounded = true;
-            s.hitDistance = hit.distance;
-            s.point = hit.point;
-            s.normal = hit.normal;
-            ++grounded_;
-            break;
-        }
+CarController::WheelShape CarController::ShapeOf(const CarWheel& wheel) {
+    return {wheel.position, wheel.radius, wheel.suspensionLength, wheel.steer, wheel.drive};
+}
+
+bool CarController::WheelsChanged() const {
+    if (built_.size() != wheels.size()) return true;
+    for (size_t i = 0; i < wheels.size(); ++i)
+        if (!(ShapeOf(wheels[i]) == built_[i])) return true;
+    return false;
+}
+
+void CarController::OnAttach(btDynamicsWorld& world, btRigidBody& body) {
+    raycaster_ = std::make_unique<detail::WheelRaycaster>(boundBody());
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_maxSuspensionForce = kUnlimitedForce;
+    vehicle_ = std::make_unique<detail::CarVehicle>(tuning, &body, raycaster_.get());
+    // The engine's axes: +X right, +Y up, +Z forward. With the axle along -X,
+    // Bullet's forward (ground normal x axle) is +Z and positive steering turns right.
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    built_.clear();
+    for (const CarWheel& wheel : wheels) {
+        const float travel = std::max(wheel.suspensionLength, 0.0f);
+        tuning.m_maxSuspensionTravelCm = travel * 100;
+        vehicle_->addWheel(ToBt(wheel.position), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
+                           std::max(wheel.radius, 0.0f), tuning, wheel.steer);
+        built_.push_back(ShapeOf(wheel));
     }
+    world.addAction(vehicle_.get());
+}
+
+void CarController::OnDetach(btDynamicsWorld& world, btRigidBody&) {
+    world.removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
 }
 
 void CarController::FixedUpdate() {
-    if (states_.size() != wheels.size()) states_.resize(wheels.size());  // only when the wheel list changes
     const float dt = Time::fixedDeltaTime();
 
     // The driver's controls, only while someone is at the wheel.
@@ -91,27 +117,22 @@ void CarController::FixedUpdate() {
     const float wantedSteer = steerInput * maxSteerAngle;
     steerAngle_ = steerSpeed > 0 ? math::MoveTowards(steerAngle_, wantedSteer, steerSpeed * dt) : wantedSteer;
 
+    // Follow the object's body (one added or replaced since) and the wheel list.
     Rigidbody* body = GetSceneObject().GetComponent<Rigidbody>();
-    const Transform& tf = GetTransform();
-    const Quaternion rot = tf.rotation();
-    const Vector3 up = rot * math::Up(), forward = rot * math::Forward();
-    if (!body || !body->isActiveAndEnabled() || body->isKinematic || dt <= 0) {
-        grounded_ = 0;
-        for (WheelState& s : states_) s.grounded = false;
-        PlaceVisuals(dt);
+    if (body != boundBody()) Bind(body);
+    else if (IsAttached() && WheelsChanged()) Reattach();
+    if (!body || !body->isActiveAndEnabled()) {
+        speed_ = forwardSpeed_ = 0;
         return;
     }
-
-    const Vector3 origin = tf.position();
-    const Vector3 v = body->velocity(), w = body->angularVelocity();
-    forwardSpeed_ = math::Dot(v, forward);
+    const Vector3 v = body->velocity();
+    forwardSpeed_ = math::Dot(v, GetTransform().forward());
     speed_ = math::Length(v);
-    CastWheels(*body, -up);
-    if (grounded_ == 0) {
-        PlaceVisuals(dt);
-        return;
-    }
+    if (!vehicle_ || body->isKinematic || dt <= 0) return;
+    ApplyControls(*body, steerInput, throttle, handbrake, dt);
+}
 
+void CarController::ApplyControls(Rigidbody& body, float steerInput, float throttle, bool handbrake, float dt) {
     // What the driver asks of the wheels: a motor force along the car and a
     // brake force; nobody at the wheel means the brakes hold the car.
     float drive = 0, brake = 0;
@@ -123,87 +144,62 @@ void CarController::FixedUpdate() {
         if (forwardSpeed_ > kDirectionSpeed) brake = -brakeForce * throttle; else drive = reverseForce * throttle;
     }
     if ((drive > 0 && forwardSpeed_ >= maxSpeed) || (drive < 0 && forwardSpeed_ <= -maxSpeed)) drive = 0;
+    // A sleeping chassis would not move: the driver's input wakes it.
+    if (canControl && (throttle != 0 || steerInput != 0 || handbrake)) body.WakeUp();
 
-    int drivenOnGround = 0, rearOnGround = 0, rearWheels = 0;
-    for (size_t i = 0; i < wheels.size(); ++i) {
-        if (!wheels[i].steer) ++rearWheels;
-        if (!states_[i].grounded) continue;
-        if (wheels[i].drive) ++drivenOnGround;
-        if (!wheels[i].steer) ++rearOnGround;
-    }
-    // A car whose wheels all steer has its handbrake on all of them.
-    const bool handbrakeAll = rearWheels == 0;
-    const int handbraked = handbrakeAll ? grounded_ : rearOnGround;
-
-    const float mass = std::max(body->mass, 1e-3f);
-    const float share = mass / static_cast<float>(grounded_);  // the part of the car each wheel on the ground carries
-    Vector3 force{0, 0, 0}, torque{0, 0, 0};
-    for (size_t i = 0; i < wheels.size(); ++i) {
-        const CarWheel& wheel = wheels[i];
-        WheelState& s = states_[i];
-        if (!s.grounded) continue;
-
-        // Suspension: a spring on the compression and a damper on its rate, never pulling down.
-        const float travel = std::max(wheel.suspensionLength, 0.0f);
-        const float compression = math::Clamp(travel + wheel.radius - s.hitDistance, 0, travel);
-        const Vector3 arm = s.point - origin;
-        const Vector3 pointVelocity = v + math::Cross(w, arm);
-        const float closing = -math::Dot(pointVelocity, up);
-        const float spring = std::max(suspensionStiffness * compression + suspensionDamping * closing, 0.0f);
-        s.load = spring;
-        force += up * spring;
-        torque += math::Cross(arm, up * spring);
-
-        // The tyre's axes on the ground.
-        const Vector3 heading = wheel.steer ? math::AngleAxis(steerAngle_, up) * forward : forward;
-        const Vector3 along = math::Normalize(math::ProjectOnPlane(heading, s.normal));
-        const Vector3 side = math::Normalize(math::Cross(s.normal, along));
-        const float rolling = math::Dot(pointVelocity, along);
-        const float sliding = math::Dot(pointVelocity, side);
-
-        // Along the tyre: the motor, then brakes and rolling resistance, which
-        // slow the wheel's share of the car down to rest but never push it back.
-        float fAlong = wheel.drive && drivenOnGround > 0 ? drive / static_cast<float>(drivenOnGround) : 0;
-        float resist = brake / static_cast<float>(grounded_) + rollingResistance * spring;
-        if (handbrake && handbraked > 0 && (handbrakeAll || !wheel.steer))
-            resist += handbrakeForce / static_cast<float>(handbraked);
-        const float toStop = std::abs(rolling) * share / dt;
-        fAlong -= std::copysign(std::min(resist, toStop), rolling);
-        // Across the tyre: grip takes out part of the sideways sliding each step.
-        float fSide = -sliding * share / dt * math::Clamp01(sideGrip);
-        // Both together stay within the tyre's friction on its load.
-        const float limit = std::max(friction, 0.0f) * spring;
-        const float total = std::sqrt(fAlong * fAlong + fSide * fSide);
-        if (total > limit) {
-            const float k = total > 0 ? limit / total : 0;
-            fAlong *= k;
-            fSide *= k;
+    // Shares: the motor over the driven wheels on the ground (all of them while
+    // none is), the handbrake over the wheels that do not steer (all, if all steer).
+    const int count = vehicle_->getNumWheels();
+    int driven = 0, drivenOnGround = 0, rear = 0;
+    for (int i = 0; i < count; ++i) {
+        const CarWheel& wheel = wheels[static_cast<size_t>(i)];
+        if (wheel.drive) {
+            ++driven;
+            drivenOnGround += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
         }
-        const Vector3 tyre = along * fAlong + side * fSide;
-        const Vector3 lever = arm - up * (math::Dot(arm, up) * (1 - math::Clamp01(rollInfluence)));
-        force += tyre;
-        torque += math::Cross(lever, tyre);
+        rear += !wheel.steer;
     }
+    const int motorShare = drivenOnGround > 0 ? drivenOnGround : driven;
+    const bool handbrakeAll = rear == 0;
 
-    // Summed about the centre of mass, both act over the coming step.
-    body->AddForce(force, ForceMode::Force);
-    body->AddTorque(torque, ForceMode::Force);
-    PlaceVisuals(dt);
+    // Bullet's spring and damper rates are per kilogram of the chassis, its brakes impulses.
+    const float mass = std::max(body.mass, 1e-3f);
+    const float steerRadians = steerAngle_ * math::kDeg2Rad;
+    for (int i = 0; i < count; ++i) {
+        const CarWheel& wheel = wheels[static_cast<size_t>(i)];
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        info.m_suspensionStiffness = std::max(suspensionStiffness, 0.0f) / mass;
+        info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = std::max(suspensionDamping, 0.0f) / mass;
+        info.m_frictionSlip = std::max(friction, 0.0f);
+        info.m_rollInfluence = math::Clamp01(rollInfluence);
+        vehicle_->setSteeringValue(wheel.steer ? steerRadians : 0, i);
+
+        const bool handbraked = handbrake && (handbrakeAll || !wheel.steer);
+        // A locked wheel is not driven; Bullet's brake acts only on wheels the motor leaves alone.
+        const float motor = wheel.drive && !handbraked && motorShare > 0 ? drive / static_cast<float>(motorShare) : 0;
+        vehicle_->applyEngineForce(motor, i);
+        float resist = brake / static_cast<float>(count) +
+                       std::max(rollingResistance, 0.0f) * info.m_wheelsSuspensionForce;
+        if (handbraked) resist += handbrakeForce / static_cast<float>(handbrakeAll ? count : rear);
+        vehicle_->setBrake(resist * dt, i);
+    }
 }
 
-void CarController::PlaceVisuals(float dt) {
+void CarController::Update() {
     const Transform& tf = GetTransform();
-    for (size_t i = 0; i < wheels.size() && i < states_.size(); ++i) {
+    for (size_t i = 0; i < wheels.size(); ++i) {
         const CarWheel& wheel = wheels[i];
         Transform* visual = wheel.visual.Get();
         if (!visual) continue;
-        WheelState& s = states_[i];
-        const float travel = std::max(wheel.suspensionLength, 0.0f);
-        const float drop = s.grounded ? math::Clamp(s.hitDistance - wheel.radius, 0, travel) : travel;
-        if (wheel.radius > 0)
-            s.spinDegrees = math::Repeat(s.spinDegrees + forwardSpeed_ / wheel.radius * dt * math::kRad2Deg, 360);
+        // Hanging at full travel, unturned, when there is no vehicle.
+        float drop = std::max(wheel.suspensionLength, 0.0f), spin = 0;
+        if (vehicle_ && static_cast<int>(i) < vehicle_->getNumWheels()) {
+            const btWheelInfo& info = vehicle_->getWheelInfo(static_cast<int>(i));
+            drop = math::Clamp(info.m_raycastInfo.m_suspensionLength, 0, drop);
+            spin = math::Repeat(info.m_rotation * math::kRad2Deg, 360);
+        }
         const Quaternion local = math::AngleAxis(wheel.steer ? steerAngle_ : 0, math::Up()) *
-                                 math::AngleAxis(s.spinDegrees, math::Right());
+                                 math::AngleAxis(spin, math::Right());
         visual->SetPositionAndRotation(tf.TransformPoint(wheel.position - math::Up() * drop), tf.rotation() * local);
     }
 }
@@ -221,7 +217,6 @@ TW_REGISTER_COMPONENT(CarController, tw::Component) {
     t.Field("suspensionStiffness", &CarController::suspensionStiffness);
     t.Field("suspensionDamping", &CarController::suspensionDamping);
     t.Field("friction", &CarController::friction);
-    t.Field("sideGrip", &CarController::sideGrip);
     t.Field("rollingResistance", &CarController::rollingResistance);
     t.Field("rollInfluence", &CarController::rollInfluence);
     t.Op1("SetCanControl", &CarController::SetCanControl);

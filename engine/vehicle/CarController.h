@@ -1,22 +1,28 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
-#include "engine/physics/RaycastHit.h"
+#include "engine/physics/PhysicsAction.h"
 #include "engine/scene/Component.h"
 #include "engine/vehicle/CarWheel.h"
 
 namespace tw {
 
 class Rigidbody;
+namespace detail {
+class CarVehicle;
+class WheelRaycaster;
+}  // namespace detail
 
-/// A drivable car: a chassis Rigidbody on the same object held up by
-/// ray-cast wheels. Each physics step every wheel casts a ray down from its
-/// suspension mount; a wheel that reaches the ground pushes the chassis up with
-/// a spring and damper and passes on its tyre forces (motor, brakes, rolling
-/// resistance and side grip, together limited by `friction` times its load)
-/// at its contact point. Front wheels marked `steer` turn by the steering
-/// angle, which is what turns the car.
+/// A drivable car on Bullet's raycast vehicle: a chassis Rigidbody on the same
+/// object held up by ray-cast wheels. In each physics step every wheel casts a
+/// ray down from its suspension mount (never hitting the car's own colliders or
+/// trigger volumes); a wheel that reaches the ground pushes the chassis up with
+/// a spring and damper and passes on its tyre impulses (motor, brakes, rolling
+/// resistance and side grip, together limited by `friction` times its load) at
+/// its contact point. Front wheels marked `steer` turn by the steering angle,
+/// which is what turns the car.
 ///
 /// The driver: only while `canControl` is on does the car read the virtual
 /// axes "Horizontal" (steering, -1 left .. 1 right) and "Vertical" (1 throttle;
@@ -28,14 +34,11 @@ class Rigidbody;
 /// player (the game manager's driving switch turns it on and off).
 ///
 /// The object's position is the chassis' centre of mass (the physics body's
-/// origin): put it low, near the axles, and the body's collider above it.
-///
-/// Why its own wheel model rather than Bullet's btRaycastVehicle: the physics
-/// module keeps its Bullet world to itself (no public accessor), and this model
-/// needs nothing but Rigidbody forces and Physics::Raycast. Its tyre model is
-/// deliberately simple (no slip curves): toy handling that is stable at the
-/// fixed 50 Hz step and predictable in tests.
-class CarController final : public Component {
+/// origin): put it low, near the axles, and the body's collider above it. The
+/// vehicle follows its body: it is made when the body enters a physics world
+/// (and again when the wheel list changes), rests while the body is kinematic,
+/// and goes before the body's physics object does.
+class CarController final : public Component, private PhysicsAction {
 public:
     /// The driver's hands on the controls (see the class comment). Default off.
     bool canControl = false;
@@ -45,7 +48,7 @@ public:
     float motorForce = 5000;
     /// Motor force in reverse at full input, newtons.
     float reverseForce = 2500;
-    /// Brake force at full brake, newtons, shared by the wheels on the ground.
+    /// Brake force at full brake, newtons, shared by all wheels.
     float brakeForce = 9000;
     /// Handbrake force, newtons, shared by the wheels that do not steer.
     float handbrakeForce = 6000;
@@ -61,16 +64,18 @@ public:
     float suspensionDamping = 2500;
     /// Tyre friction coefficient: a wheel's combined tyre forces never exceed this times its load.
     float friction = 1.2f;
-    /// Share of a wheel's sideways sliding taken out in each physics step (0..1).
-    float sideGrip = 0.6f;
-    /// Rolling resistance as a share of each wheel's load (0.015 is a tyre on asphalt).
+    /// Rolling resistance as a share of each wheel's load (0.015 is a tyre on
+    /// asphalt); a wheel the motor is pushing has none.
     float rollingResistance = 0.015f;
-    /// How far below the centre of mass the tyre forces act, as a share of the
-    /// real distance (0..1): lower values make the car lean less in curves.
+    /// How far below the centre of mass the tyres' side grip acts, as a share
+    /// of the real distance (0..1): lower values make the car lean less in curves.
     float rollInfluence = 0.2f;
 
     /// Turns the driver control on or off (for event lists).
     void SetCanControl(bool value) { canControl = value; }
+
+    CarController();
+    ~CarController() override;
 
     /// Speed of the chassis, metres per second (as of the last physics step).
     [[nodiscard]] float speed() const { return speed_; }
@@ -81,7 +86,7 @@ public:
     /// Current steering angle of the steered wheels, degrees (positive: right).
     [[nodiscard]] float steerAngle() const { return steerAngle_; }
     /// Wheels that touched the ground in the last physics step.
-    [[nodiscard]] int GroundedWheelCount() const { return grounded_; }
+    [[nodiscard]] int GroundedWheelCount() const;
     /// Whether wheel `index` touched the ground in the last physics step (false when out of range).
     [[nodiscard]] bool IsWheelGrounded(int index) const;
 
@@ -91,26 +96,31 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    /// Places the wheels' models under the car as the last step left them.
+    void Update() override;
 
 private:
-    struct WheelState {
-        bool grounded = false;
-        float hitDistance = 0;      // metres from the mount to the ground along the car's down axis
-        Vector3 point{0, 0, 0};     // contact, world space
-        Vector3 normal{0, 1, 0};
-        float load = 0;             // newtons
-        float spinDegrees = 0;      // the visual's roll
+    // What the vehicle's wheels were made from; a change rebuilds the vehicle.
+    struct WheelShape {
+        Vector3 position{0, 0, 0};
+        float radius = 0, suspensionLength = 0;
+        bool steer = false, drive = false;
+        friend bool operator==(const WheelShape&, const WheelShape&) = default;
     };
+    [[nodiscard]] static WheelShape ShapeOf(const CarWheel& wheel);
+    [[nodiscard]] bool WheelsChanged() const;
 
-    void CastWheels(const Rigidbody& body, Vector3 down);
-    void PlaceVisuals(float dt);
+    void OnAttach(btDynamicsWorld& world, btRigidBody& body) override;
+    void OnDetach(btDynamicsWorld& world, btRigidBody& body) override;
+    /// The driver's controls (or the parking brake) onto the vehicle's wheels for the coming step.
+    void ApplyControls(Rigidbody& body, float steerInput, float throttle, bool handbrake, float dt);
 
-    std::vector<WheelState> states_;
-    std::vector<RaycastHit> hits_;  // scratch for the wheel casts (capacity reused)
+    std::vector<WheelShape> built_;
+    std::unique_ptr<detail::WheelRaycaster> raycaster_;
+    std::unique_ptr<detail::CarVehicle> vehicle_;  // while attached to the body's world
     float steerAngle_ = 0;
     float speed_ = 0;
     float forwardSpeed_ = 0;
-    int grounded_ = 0;
 };
 
 }  // namespace tw

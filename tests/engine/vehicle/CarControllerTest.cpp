@@ -136,7 +136,61 @@ TEST_F(CarControllerTest, WheelsInTheAirPushNothing) {
     EXPECT_NEAR(car->GetTransform().position().z, 0, 1e-3f);
 }
 
+// The vehicle lives as long as its body's physics object: taken out with the
+// body, the world or a kinematic switch, and made again when they come back.
+TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
+    enum class Break { DisableBody, ReplaceBody, Kinematic, ReplaceWorld };
+    for (Break how : {Break::DisableBody, Break::ReplaceBody, Break::Kinematic, Break::ReplaceWorld}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        CarController* car = MakeCar();
+        car->canControl = true;
+        SceneObject& o = car->GetSceneObject();
+        Hold("Vertical", 1);
+        RunFor(1);
+        ASSERT_GT(car->forwardSpeed(), 2);
+
+        // Mid-drive the vehicle loses what it stands on; steps go on without it.
+        if (how == Break::DisableBody) o.GetComponent<Rigidbody>()->SetEnabled(false);
+        if (how == Break::ReplaceBody) engine.DestroyImmediate(o.GetComponent<Rigidbody>());
+        if (how == Break::Kinematic) o.GetComponent<Rigidbody>()->isKinematic = true;
+        if (how == Break::ReplaceWorld) world.reset();
+        RunFor(0.2);
+        EXPECT_EQ(car->GroundedWheelCount(), 0);
+        EXPECT_TRUE(std::isfinite(o.GetTransform().position().y));
+
+        // Back again: the car stands on its wheels and drives off.
+        if (how == Break::DisableBody) o.GetComponent<Rigidbody>()->SetEnabled(true);
+        if (how == Break::ReplaceBody) o.AddComponent<Rigidbody>()->mass = 800;
+        if (how == Break::Kinematic) o.GetComponent<Rigidbody>()->isKinematic = false;
+        if (how == Break::ReplaceWorld) world = std::make_unique<PhysicsWorld>(engine);
+        const float z = o.GetTransform().position().z;
+        RunFor(1.5);
+        EXPECT_EQ(car->GroundedWheelCount(), 4);
+        EXPECT_GT(o.GetTransform().position().z - z, 2);
+        EXPECT_GT(o.GetTransform().up().y, 0.99f);
+        Release("Vertical");
+        engine.DestroyImmediate(&o);
+    }
+
+    // A changed wheel list makes the vehicle again: longer springs lift the car,
+    // and a wheel added under its middle touches the ground too.
+    CarController* car = MakeCar();
+    RunFor(1.5);
+    const float low = car->GetTransform().position().y;
+    for (CarWheel& w : car->wheels) w.suspensionLength = 0.5f;
+    RunFor(1.5);
+    EXPECT_EQ(car->GroundedWheelCount(), 4);
+    EXPECT_NEAR(car->GetTransform().position().y - low, 0.2f, 0.03f);
+    CarWheel middle;
+    middle.suspensionLength = 0.5f;
+    car->wheels.push_back(middle);
+    RunFor(0.5);
+    EXPECT_TRUE(car->IsWheelGrounded(4));
+    EXPECT_EQ(car->GroundedWheelCount(), 5);
+}
+
 TEST_F(CarControllerTest, ThePrefabCarRestsOnItsWheelsAndDrives) {
+    // Its wheel mounts sit inside its own collider: the wheel rays must pass through it.
     Content::Init(std::string(TW_SOURCE_DIR) + "/content");
     SceneObject* o = Instantiate("vehicles/Car");
     ASSERT_TRUE(o);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -70,7 +71,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     tw::InputSystem input;
     tw::Engine engine;
-    tw::PhysicsWorld world{engine};
+    std::unique_ptr<tw::PhysicsWorld> world = std::make_unique<tw::PhysicsWorld>(engine);  // tests may replace it
 };
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
-// Internal to engine/physics: conversions between the engine's glm types and Bullet's.
+// Conversions between the engine's glm types and Bullet's, for code built on
+// Bullet itself (the physics module, and actions such as the car's vehicle).
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
