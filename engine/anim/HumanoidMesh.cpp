@@ -7,9 +7,6 @@
 namespace tw {
 namespace {
 
-constexpr Color kShirt{0.36f, 0.62f, 0.86f, 1};
-constexpr Color kTrousers{0.3f, 0.32f, 0.45f, 1};
-constexpr Color kShoes{0.45f, 0.28f, 0.2f, 1};
 constexpr Color kEyes{0.12f, 0.1f, 0.1f, 1};
 
 // Appends an axis-aligned ellipsoid that follows `bone`; `belly` marks
@@ -66,9 +63,9 @@ std::shared_ptr<Mesh> HumanoidMesh::Build(const HumanoidRig& rig) {
     // Torso and hips.
     const float torsoWidth = rig.shoulderWidth * 0.5f;
     AddEllipsoid(*m, at(HumanBone::Hips) + Vector3(0, 0.02f * h, 0),
-                 Vector3(rig.hipWidth * 0.5f + limb, 0.06f * h, 0.07f * h), HumanBone::Hips, kTrousers, 0.25f);
-    segment(HumanBone::Spine, HumanBone::Chest, torsoWidth * 0.85f, kShirt, 0.3f);
-    segment(HumanBone::Chest, HumanBone::Neck, torsoWidth, kShirt, 0.15f);
+                 Vector3(rig.hipWidth * 0.5f + limb, 0.06f * h, 0.07f * h), HumanBone::Hips, rig.trousers, 0.25f);
+    segment(HumanBone::Spine, HumanBone::Chest, torsoWidth * 0.85f, rig.shirt, 0.3f);
+    segment(HumanBone::Chest, HumanBone::Neck, torsoWidth, rig.shirt, 0.15f);
     AddEllipsoid(*m, (at(HumanBone::Neck) + at(HumanBone::Head)) * 0.5f, Vector3(limb * 1.2f), HumanBone::Neck, rig.skin);
 
     // The head: large and round, with two eyes on its front (+Z).
@@ -83,22 +80,22 @@ std::shared_ptr<Mesh> HumanoidMesh::Build(const HumanoidRig& rig) {
     for (bool left : {true, false}) {
         auto B = [left](HumanBone l, HumanBone r) { return left ? l : r; };
         segment(B(HumanBone::LeftShoulder, HumanBone::RightShoulder), B(HumanBone::LeftUpperArm, HumanBone::RightUpperArm),
-                limb * 1.1f, kShirt);
+                limb * 1.1f, rig.shirt);
         segment(B(HumanBone::LeftUpperArm, HumanBone::RightUpperArm), B(HumanBone::LeftLowerArm, HumanBone::RightLowerArm),
-                limb, kShirt);
+                limb, rig.shirt);
         segment(B(HumanBone::LeftLowerArm, HumanBone::RightLowerArm), B(HumanBone::LeftHand, HumanBone::RightHand),
                 limb * 0.85f, rig.skin);
         AddEllipsoid(*m, at(B(HumanBone::LeftHand, HumanBone::RightHand)) - Vector3(0, rig.handLength * 0.45f, 0),
                      Vector3(rig.handLength * 0.3f, rig.handLength * 0.5f, rig.handLength * 0.18f),
                      B(HumanBone::LeftHand, HumanBone::RightHand), rig.skin);
         segment(B(HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg), B(HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg),
-                limb * 1.35f, kTrousers);
+                limb * 1.35f, rig.trousers);
         segment(B(HumanBone::LeftLowerLeg, HumanBone::RightLowerLeg), B(HumanBone::LeftFoot, HumanBone::RightFoot),
-                limb * 1.1f, kTrousers);
+                limb * 1.1f, rig.trousers);
         const Vector3 ankle = at(B(HumanBone::LeftFoot, HumanBone::RightFoot));
         AddEllipsoid(*m, Vector3(ankle.x, rig.footHeight * 0.5f, ankle.z + 0.04f * h),
                      Vector3(limb * 1.3f, rig.footHeight * 0.6f, 0.075f * h), B(HumanBone::LeftFoot, HumanBone::RightFoot),
-                     kShoes);
+                     rig.shoes);
     }
     m->RecalculateNormals();
     return m;

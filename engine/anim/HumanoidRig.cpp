@@ -18,6 +18,8 @@ HumanoidRig HumanoidRig::Preset(HumanoidPreset preset) {
             r.hipWidth = 0.21f;
             r.handLength = 0.17f;
             r.skin = {0.97f, 0.8f, 0.68f, 1};
+            r.shirt = {0.89f, 0.45f, 0.45f, 1};
+            r.trousers = {0.36f, 0.3f, 0.4f, 1};
             break;
         case HumanoidPreset::Son:
         case HumanoidPreset::Daughter:
@@ -31,6 +33,12 @@ HumanoidRig HumanoidRig::Preset(HumanoidPreset preset) {
             r.handLength = 0.14f;
             r.footHeight = 0.05f;
             r.skin = {0.98f, 0.82f, 0.7f, 1};
+            if (preset == HumanoidPreset::Son) {
+                r.shirt = {0.45f, 0.75f, 0.4f, 1};
+            } else {
+                r.shirt = {0.98f, 0.78f, 0.3f, 1};
+                r.trousers = {0.55f, 0.4f, 0.7f, 1};
+            }
             break;
     }
     r.clothing = {

@@ -27,6 +27,9 @@ struct HumanoidRig {
     float handLength = 0.19f;     ///< wrist to finger tips
     float footHeight = 0.07f;     ///< ankle above the sole
     Color skin{0.96f, 0.78f, 0.64f, 1};
+    Color shirt{0.36f, 0.62f, 0.86f, 1};     ///< torso and upper arms
+    Color trousers{0.3f, 0.32f, 0.45f, 1};   ///< hips and legs
+    Color shoes{0.45f, 0.28f, 0.2f, 1};
 
     /// One category of clothing ("Shirt") with its items: the builder makes a
     /// container object of that name under the character with one child per
