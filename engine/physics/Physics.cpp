@@ -39,17 +39,26 @@ bool Accept(const btCollisionObject* object, uint32_t mask, bool triggers) {
     return ValidLayer(layer) && (mask & (1u << layer));
 }
 
-// One hit per collider, the nearest; the results sorted by distance.
+bool IdLess(const RaycastHit& a, const RaycastHit& b) {
+    const ObjectId x = a.collider.Id(), y = b.collider.Id();
+    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
+}
+
+// One hit per collider, the nearest; the results sorted by distance (equal
+// distances by collider). Plain sorts with full keys: stable ones would take
+// a heap buffer on every query.
 void KeepNearestPerCollider(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (!(a.collider.Id() == b.collider.Id())) return a.collider.Id().index < b.collider.Id().index;
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (!(a.collider.Id() == b.collider.Id())) return IdLess(a, b);
         return a.distance < b.distance;
     });
     hits.erase(std::unique(hits.begin(), hits.end(),
                            [](const RaycastHit& a, const RaycastHit& b) { return a.collider.Id() == b.collider.Id(); }),
                hits.end());
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return IdLess(a, b);
+    });
 }
 
 // The collider a ray result stands for: compound children come as the child index.

@@ -50,17 +50,19 @@ void CameraWallProtector::LateUpdate() {
     // Starting inside something, a swept sphere would report nothing of it: step
     // forward once more and use a thin ray instead.
     bool startsInside = false;
-    for (Collider* c : Physics::OverlapSphere(m_Ray.origin, sphereCastRadius))
+    Physics::OverlapSphereNonAlloc(m_Ray.origin, sphereCastRadius, overlaps_);
+    for (Collider* c : overlaps_)
         if (c && IsObstacle(*c)) {
             startsInside = true;
             break;
         }
+    overlaps_.clear();  // its pointers are good for this call only
     if (startsInside) {
         m_Ray.origin += forward * sphereCastRadius;
         Physics::RaycastNonAlloc(m_Ray.origin, m_Ray.direction, m_Hits, m_OriginalDist - sphereCastRadius);
     } else {
-        m_Hits = Physics::SphereCastAll(m_Ray.origin, sphereCastRadius, m_Ray.direction,
-                                        m_OriginalDist + sphereCastRadius);
+        Physics::SphereCastNonAlloc(m_Ray.origin, sphereCastRadius, m_Ray.direction, m_Hits,
+                                    m_OriginalDist + sphereCastRadius);
     }
     std::sort(m_Hits.begin(), m_Hits.end(), m_RayHitComparer);
 

@@ -54,6 +54,7 @@ public:
     tw::Ray m_Ray{{0, 0, 0}, {0, 0, 0}};
     /// The last frame's hits, nearest first.
     std::vector<tw::RaycastHit> m_Hits;
+    std::vector<tw::Collider*> overlaps_;  // scratch for the start probe (capacity reused)
     RayHitComparer m_RayHitComparer;
 
     /// True when an obstacle was found in the last frame.
