@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,10 +43,14 @@ protected:
     // A wall 4 m wide and 1 m thick whose near face is `behind` metres behind the pivot
     // (`x` shifts it sideways).
     tw::BoxCollider* Wall(float behind, float x = 0, const std::string& name = "Wall") {
+        return Box(name, {x, 1.5f, -behind - 0.5f}, {4, 4, 1});
+    }
+    // A static box of `size` centred at `centre` (world space).
+    tw::BoxCollider* Box(const std::string& name, Vector3 centre, Vector3 size) {
         tw::SceneObject* o = engine.ActiveScene().CreateObject(name);
-        o->GetTransform().SetPosition({x, 1.5f, -behind - 0.5f});
+        o->GetTransform().SetPosition(centre);
         auto* box = o->AddComponent<tw::BoxCollider>();
-        box->size = {4, 4, 1};
+        box->size = size;
         tw::Physics::SyncTransforms();
         return box;
     }
@@ -134,6 +139,44 @@ TEST_F(CameraWallProtectorTest, OnlyObstaclesPullTheCameraIn) {
         EXPECT_EQ(protector->protecting(), c.protects);
         EXPECT_NEAR(Distance(), c.protects ? 1.0f : 3.0f, 0.02f);
         engine.DestroyImmediate(&wall->GetSceneObject());
+        RunFor(3.0);
+        ASSERT_NEAR(Distance(), 3.0f, 0.01f);
+    }
+}
+
+TEST_F(CameraWallProtectorTest, AProbeThatStartsInsideSomethingGoesOnAsAThinRay) {
+    // The probe's sphere sits 0.1 m in front of the pivot, (0, 1.5, 0.1), radius 0.1.
+    struct Part {
+        Vector3 centre, size;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Part> parts;
+        bool protects;
+        float distance;
+    };
+    // A post 1 m behind whose edge passes 0.07 m beside the probe's line: the
+    // sphere touches it, a thin ray does not.
+    const Part post{{0.12f, 1.5f, -1.05f}, {0.1f, 4, 0.1f}};
+    // A block beside the line that the start sphere touches but the line misses.
+    const Part block{{0.15f, 1.5f, 0.1f}, {0.2f, 0.2f, 0.2f}};
+    // A thin wall across the pivot itself (z -0.05..0.15): the swept sphere and a ray
+    // from the same start would both begin inside it; the ray from 0.1 m further on
+    // meets its front face.
+    const Part wallAtThePivot{{0, 1.5f, 0.05f}, {4, 4, 0.2f}};
+    const Case cases[] = {
+        {"clear start: the swept sphere finds the post", {post}, true, 1.0f},
+        {"start touching a block: the thin ray passes the post", {block, post}, false, 3.0f},
+        {"pivot inside a wall: pulled in as far as allowed", {wallAtThePivot}, true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tw::SceneObject*> made;
+        for (const Part& p : c.parts) made.push_back(&Box("Part", p.centre, p.size)->GetSceneObject());
+        RunFor(0.5);
+        EXPECT_EQ(protector->protecting(), c.protects);
+        EXPECT_NEAR(Distance(), c.distance, 0.02f);
+        for (tw::SceneObject* o : made) engine.DestroyImmediate(o);
         RunFor(3.0);
         ASSERT_NEAR(Distance(), 3.0f, 0.01f);
     }

@@ -261,6 +261,21 @@ TEST_F(OrbitCameraTest, FocusLooksAtTheFocusTargetAndTakesNoInput) {
     EXPECT_LT(tw::math::Angle(Pivot().localRotation(), tw::math::Euler(10, 0, 0)), 0.01f);
 }
 
+TEST_F(OrbitCameraTest, FocusWithoutAFocusTargetTakesInputButKeepsTheRootsHeading) {
+    Load(tw::RuntimePlatform::Desktop);
+    Root().SetLocalRotation(tw::math::Euler(0, 30, 0));
+    rig->focus = true;
+    MouseStep({0, 0}, true);
+    for (int i = 0; i < 5; ++i) MouseStep({40, 20}, true);
+    // The input is read and pitches the pivot (2 units a frame, 3 degrees up each)...
+    EXPECT_FLOAT_EQ(rig->x, 4.0f);
+    EXPECT_FLOAT_EQ(rig->m_TiltAngle, -15.0f);
+    EXPECT_LT(tw::math::Angle(Pivot().localRotation(), tw::math::Euler(-15, 0, 0)), 0.01f);
+    // ...but the heading stays wherever the root was turned.
+    EXPECT_NEAR(rig->m_LookAngle, 30.0f, 1e-3f);
+    EXPECT_NEAR(Yaw(Root()), 30.0f, 1e-3f);
+}
+
 TEST_F(OrbitCameraTest, PlayerLockTurnsThePlayerToTheRigHeading) {
     Load(tw::RuntimePlatform::Desktop);
     rig->PlayerLock = true;
