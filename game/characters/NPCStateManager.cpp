@@ -54,6 +54,10 @@ void NPCStateManager::ChangeState() {
 }
 
 void NPCStateManager::EndState() {
+    // A switch still in its pause must not turn "Action" back on afterwards
+    // (a hand object hidden right after it was shown would leave the
+    // character acting without it).
+    ++m_EndCount;
     if (Animator* animator = AnimatorOrNull()) animator->SetBool(kActionParam, false);
 }
 
@@ -67,9 +71,10 @@ Routine NPCStateManager::NextAnimation(int action) {
     // "Action" off for a moment lets the controller leave the old action state
     // before the new one is selected.
     animator->SetBool(kActionParam, false);
+    const unsigned endCount = m_EndCount;
     co_await Wait(kActionSwitchDelay);
     animator = AnimatorOrNull();
-    if (!animator) co_return;
+    if (!animator || endCount != m_EndCount) co_return;
     animator->SetBool(kActionParam, true);
     animator->SetInteger(kActionTypeParam, action);
 }

@@ -44,7 +44,9 @@ public:
     /// Performs the next pending step; with no action left it ends the action
     /// (and still moves the character while positions remain).
     void ChangeState();
-    /// Ends the current action: "Action" false, back to ordinary movement.
+    /// Ends the current action: "Action" false, back to ordinary movement. An
+    /// action switch still waiting is dropped with it, so the action cannot
+    /// come back on a moment later; a positioning in progress goes on.
     void EndState();
     /// Starts positioning the character at `t`'s world pose, outside the step
     /// queue (root motion off for 1.1 s, placed after 0.1 s).
@@ -65,6 +67,10 @@ private:
     tw::Animator* AnimatorOrNull();
     tw::Routine NextAnimation(int action);
     tw::Routine PositionAndRotaionSetIEnumerator(tw::Ref<tw::Transform> t);
+
+    /// Counts EndState calls; an action switch that sees it change during its
+    /// pause has been ended and does not switch the action on.
+    unsigned m_EndCount = 0;
 };
 
 }  // namespace game

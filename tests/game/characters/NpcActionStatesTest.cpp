@@ -255,6 +255,30 @@ TEST_F(NpcActionStatesTest, HidingAStateIkWithoutHandsStillEndsTheAction) {
     EXPECT_EQ(mother->GetComponent<ik::FullBodyIK>()->rightHand.target.Get(), nullptr);
 }
 
+// An end that falls inside the pause of an action switch drops the switch:
+// the action does not come back on afterwards. A positioning goes on.
+TEST_F(NpcActionStatesTest, EndingDuringTheActionSwitchPauseKeepsTheActionEnded) {
+    SceneObject* cup = engine.Find("/Mother/Cup");
+    cup->SetActive(true);  // KidsMilk at C
+    RunFor(0.05);
+    cup->SetActive(false);
+    RunFor(1.3);
+    EXPECT_FALSE(Acting());
+    EXPECT_TRUE(At("C"));
+    EXPECT_TRUE(animator->applyRootMotion);
+
+    NPCActionTrigger& trigger = Trigger("Twice");
+    trigger.TriggerAction();  // Happy
+    RunFor(0.05);
+    trigger.EndState();
+    RunFor(0.5);
+    EXPECT_FALSE(Acting());
+    trigger.TriggerAction();  // the sequence goes on: Happy again
+    RunFor(0.2);
+    EXPECT_TRUE(Acting());
+    EXPECT_EQ(ActionType(), static_cast<int>(Actions::Happy));
+}
+
 TEST_F(NpcActionStatesTest, TriggerWithoutActorReportsEachRequest) {
     SceneObject* o = engine.Find("/Triggers/NoActor");
     o->SetActive(true);
