@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,7 +24,10 @@ using testsupport::SpineSceneJson;
 
 namespace {
 
-// A zone, the HUD's action button, and counters the lists bump.
+// A zone, the HUD's action button, and counters the lists bump. Plug and Unplug
+// are lists that plug the hook into the zone and the binding (binding the button)
+// and take it out again, by the names content uses; Door is a second button with
+// a click call of its own, and Knock a list that fires it through an invoker.
 std::string ZoneScene() {
     return SpineSceneJson("[" + ActivityJson("Level", 100, "7:00 AM") + "]", R"(
       { "name": "Counters", "children": [ { "name": "Enter" }, { "name": "Exit" }, { "name": "Hook" }, { "name": "Click" } ] },
@@ -32,6 +39,20 @@ std::string ZoneScene() {
             "OnButtonClick": [ { "target": "/Counters/Click", "call": "SceneObject.SetActive", "arg": false } ] } ] },
       { "name": "Hook", "components": [ { "type": "ConditionalTriggerEvents",
           "OnTriggerEvent": [ { "target": "/Counters/Hook", "call": "SceneObject.SetActive", "arg": false } ] } ] },
+      { "name": "Plug", "active": false, "components": [ { "type": "EventTriggers", "OnEnableEvent": [
+          { "target": "/Zone", "call": "TriggerEvents.AddOnEnterConditionalEvent", "arg": "/Hook:ConditionalTriggerEvents" },
+          { "target": "/Zone", "call": "TriggerEvents.AddOnExitConditionalEvent", "arg": "/Hook:ConditionalTriggerEvents" },
+          { "target": "/Zone", "call": "ButtonEventsAssign.AddConditionalEvent", "arg": "/Hook:ConditionalTriggerEvents" },
+          { "target": "/Zone", "call": "ButtonEventsAssign.AssignEvents" } ] } ] },
+      { "name": "Unplug", "active": false, "components": [ { "type": "EventTriggers", "OnEnableEvent": [
+          { "target": "/Zone", "call": "TriggerEvents.RemoveOnEnterConditionalEvent" },
+          { "target": "/Zone", "call": "TriggerEvents.RemoveOnExitConditionalEvent" },
+          { "target": "/Zone", "call": "ButtonEventsAssign.RemoveConditionalEvent" } ] } ] },
+      { "name": "Door", "active": false, "rect": {}, "components": [ { "type": "Image" }, { "type": "Button",
+          "onClick": [ { "target": "/Counters/Exit", "call": "SceneObject.SetActive", "arg": false } ] } ] },
+      { "name": "Knock", "components": [ { "type": "ButtonInvoker", "Button": "/Door:Button" },
+          { "type": "ConditionalTriggerEvents",
+            "OnTriggerEvent": [ { "target": "/Knock", "call": "ButtonInvoker.OnClickInvokeButtton" } ] } ] },
       { "name": "Visitor", "tag": "Player", "components": [ { "type": "BoxCollider" } ] },
       { "name": "Stranger", "tag": "Untagged", "components": [ { "type": "BoxCollider" } ] }
     )");
@@ -141,6 +162,71 @@ TEST_F(TriggerZoneTest, InvokerFiresAHiddenButtonsListeners) {
     ASSERT_FALSE(ActionButton().GetSceneObject().activeSelf());
     invoker->OnClickInvokeButtton();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TriggerZoneTest, HooksPluggedBySceneListsFireAfterTheZonesAndTheButtonsOwnLists) {
+    auto* hook = Get<ConditionalTriggerEvents>("/Hook");
+    std::vector<std::string> trace;
+    auto record = [&trace](const char* what) { return [&trace, what] { trace.push_back(what); }; };
+    zone->OnTriggerEnterEvent.AddListener(record("enter"));
+    zone->OnTriggerExitEvent.AddListener(record("exit"));
+    binding->OnButtonClick.AddListener(record("click"));
+    hook->OnTriggerEvent.AddListener(record("hook"));
+    auto step = [&trace](const std::function<void()>& happen) {
+        trace.clear();
+        happen();
+        return trace;
+    };
+    using Trace = std::vector<std::string>;
+
+    Find("/Plug")->SetActive(true);
+    EXPECT_TRUE(ActionButton().GetSceneObject().activeSelf()) << "the list bound the button";
+    EXPECT_EQ(step([&] { zone->OnTriggerEnter(ColliderOf("/Visitor")); }), (Trace{"enter", "hook"}));
+    EXPECT_EQ(step([&] { ActionButton().onClick.Invoke(); }), (Trace{"click", "hook"}));
+    EXPECT_EQ(step([&] { ActionButton().onClick.Invoke(); }), Trace{}) << "one tap only";
+    EXPECT_EQ(step([&] { zone->OnTriggerExit(ColliderOf("/Visitor")); }), (Trace{"exit", "hook"}));
+    zone->TriggerTags = {"Player", "Untagged", "Player"};
+    EXPECT_EQ(step([&] { zone->OnTriggerEnter(ColliderOf("/Visitor")); }), (Trace{"enter", "hook", "enter", "hook"}))
+        << "every matching entry fires both again";
+    zone->TriggerTags = {"Player"};
+
+    Find("/Unplug")->SetActive(true);
+    binding->AssignEvents();
+    EXPECT_EQ(step([&] { zone->OnTriggerEnter(ColliderOf("/Visitor")); }), Trace{"enter"});
+    EXPECT_EQ(step([&] { ActionButton().onClick.Invoke(); }), Trace{"click"});
+    EXPECT_EQ(step([&] { zone->OnTriggerExit(ColliderOf("/Visitor")); }), Trace{"exit"});
+}
+
+TEST_F(TriggerZoneTest, LeavingHidesTheButtonAnotherStepBoundAndOnlyATaggedColliderDoes) {
+    SceneObject* o = engine.ActiveScene().CreateObject("OtherStep");
+    auto* other = o->AddComponent<ButtonEventsAssign>();
+    other->Button = &ActionButton();
+    int otherClicks = 0;
+    other->OnButtonClick.AddListener([&] { ++otherClicks; });
+    other->AssignEvents();
+
+    zone->OnTriggerExit(ColliderOf("/Stranger"));
+    EXPECT_TRUE(ActionButton().GetSceneObject().activeSelf()) << "an untagged collider leaving changes nothing";
+    zone->OnTriggerExit(ColliderOf("/Visitor"));
+    EXPECT_FALSE(ActionButton().GetSceneObject().activeSelf());
+    ActionButton().onClick.Invoke();
+    EXPECT_EQ(otherClicks, 1) << "the other step's binding was left in place";
+    EXPECT_EQ(Fired("Click"), 0);
+}
+
+TEST_F(TriggerZoneTest, TheButtonsSceneCallsSurviveBindingAndTappingAndTheInvokerRunsThem) {
+    binding->Button = Get<Button>("/Door");
+    auto* invoker = Get<ConditionalTriggerEvents>("/Knock");
+    for (int round = 0; round < 2; ++round) {
+        binding->AssignEvents();
+        invoker->OnEvent();  // a list fires the hidden-or-shown button as if tapped
+        EXPECT_EQ(Fired("Click"), 1) << "round " << round;
+        EXPECT_EQ(Fired("Exit"), 1) << "the button's own scene call, round " << round;
+        EXPECT_FALSE(Find("/Door")->activeSelf());
+        invoker->OnEvent();
+        EXPECT_EQ(Fired("Click"), 0) << "unbound after the tap";
+        EXPECT_EQ(Fired("Exit"), 1) << "the scene call stays on the hidden button";
+    }
 }
 
 TEST_F(TriggerZoneTest, EventTriggersFireOnEveryEnableAndOnceOnStart) {
