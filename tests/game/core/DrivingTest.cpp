@@ -33,7 +33,8 @@ struct Mode {
 
 // The spine scene with a floor, the camera rig, the father and the car prefab
 // (left with its driver control on, so that start-up has to switch it off),
-// wired to the game and camera managers.
+// wired to the game and camera managers; GetIn is the scene list that seats the
+// father and hands him the car.
 class DrivingTest : public testsupport::SpineTest {
 protected:
     void SetUp() override {
@@ -43,7 +44,10 @@ protected:
             "[]",
             R"({ "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
                { "prefab": "camera/CameraRig", "name": "CameraRig" },
-               { "prefab": "vehicles/Car", "name": "Car", "position": [5, 0.55, 0], "set": { "CarController.canControl": true } })"));
+               { "prefab": "vehicles/Car", "name": "Car", "position": [5, 0.55, 0], "set": { "CarController.canControl": true } },
+               { "name": "GetIn", "active": false, "components": [ { "type": "EventTriggers", "OnEnableEvent": [
+                   { "target": "/Managers/GameManager", "call": "GameManager.Drive", "arg": true },
+                   { "target": "/Managers/GameManager", "call": "GameManager.SetPlayerRotationAndPosition", "arg": "/Car/Seat" } ] } ] })"));
         for (Json& o : scene["objects"]) {
             if (o["name"] == "Father") o = Json::parse(R"({ "prefab": "characters/Father", "name": "Father" })");
             if (o["name"] != "Managers") continue;
@@ -125,6 +129,19 @@ TEST_F(DrivingTest, TheCarAnswersTheThrottleOnlyWhileThePlayerDrives) {
     InputFeed::SetAxis("Vertical", std::nanf(""));
     RunFor(2);
     EXPECT_LT(car->speed(), 0.2f) << "the car left behind is held by its brakes";
+}
+
+TEST_F(DrivingTest, ASceneListSeatsThePlayerWhoStaysThereWhileDriving) {
+    RunFor(1);  // the car settles on its wheels
+    Find("/GetIn")->SetActive(true);
+    EXPECT_EQ(Now(), kDriving);
+    const Transform& seat = Find("/Car/Seat")->GetTransform();
+    const Transform& player = Find("/Father")->GetTransform();
+    EXPECT_NEAR(math::Length(player.position() - seat.position()), 0, 1e-4f);
+    EXPECT_LT(math::Angle(player.rotation(), seat.rotation()), 1e-2f);
+    const Vector3 seated = player.position();
+    RunFor(1);
+    EXPECT_NEAR(math::Length(player.position() - seated), 0, 1e-4f) << "kinematic: physics leaves him in the seat";
 }
 
 TEST_F(DrivingTest, RigidBodyHandleMakesThePlayersBodyKinematicOrDynamic) {

@@ -94,6 +94,7 @@ TEST_F(GameManagerTest, PlacingAndDetachingObjectsKeepWorldPoses) {
     SceneObject* car = engine.ActiveScene().CreateObject("Car");
     car->GetTransform().SetPosition({10, 0, 5});
     car->GetTransform().SetRotation(math::Euler(0, 45, 0));
+    car->GetTransform().SetLocalScale({2, 2, 2});
     SceneObject* bag = car->CreateChild("Bag");
     bag->GetTransform().SetLocalPosition({1, 0.5f, 0});
     Vector3 before = bag->GetTransform().position();
@@ -102,6 +103,7 @@ TEST_F(GameManagerTest, PlacingAndDetachingObjectsKeepWorldPoses) {
     EXPECT_EQ(bag->GetParent(), nullptr);
     EXPECT_NEAR(math::Length(bag->GetTransform().position() - before), 0, 1e-5f);
     EXPECT_LT(math::Angle(bag->GetTransform().rotation(), rotBefore), 1e-3f);
+    EXPECT_NEAR(math::Length(bag->GetTransform().lossyScale() - Vector3(2, 2, 2)), 0, 1e-5f) << "and its world scale";
 }
 
 TEST_F(GameManagerTest, TimeScaleFollowsTheHook) {
