@@ -134,6 +134,28 @@ TEST_F(PlayerMovementTest, TurnsAtTheInterpolatedSpeedAboutItsOwnVerticalAxis) {
     EXPECT_NEAR(math::EulerAngles(father->GetTransform().rotation()).y, expected, 1e-3f);
 }
 
+// Turn speed runs from the stationary to the moving one with the forward
+// amount, clamped: backing away turns at the stationary speed.
+TEST_F(PlayerMovementTest, TurnSpeedFollowsTheForwardAmountClamped) {
+    Load(SceneJson());
+    playerInput->SetEnabled(false);
+    Steps(3);
+    const float a = std::sqrt(0.5f);
+    struct Case {
+        Vector3 move;
+        float turnSpeed;
+    } cases[] = {
+        {{a, 0, a}, 180 + 180 * a},
+        {{a, 0, -a}, 180},
+    };
+    for (const Case& c : cases) {
+        father->GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
+        movement->Move(c.move, false, false);
+        const float expected = std::atan2(c.move.x, c.move.z) * c.turnSpeed * 0.02f;
+        EXPECT_NEAR(math::EulerAngles(father->GetTransform().rotation()).y, expected, 1e-3f) << c.move.z;
+    }
+}
+
 TEST_F(PlayerMovementTest, PlaybackSpeedOnlyWithUseAnimatorspeed) {
     Load(SceneJson());
     playerInput->SetEnabled(false);
@@ -212,6 +234,18 @@ TEST_F(PlayerMovementTest, WalksForwardByRootMotion) {
     EXPECT_NEAR(body->velocity().z, v.z, 1e-4f);
 }
 
+TEST_F(PlayerMovementTest, RootMotionIsScaledByTheMoveSpeedMultiplier) {
+    Load(SceneJson());
+    movement->m_MoveSpeedMultiplier = 2;
+    Steps(3);
+    InputFeed::SetAxis("Vertical", 1);
+    engine.RunFor(1, kDt);
+    const Vector3 expected = animator->deltaPosition() * 2.0f / static_cast<float>(kDt);
+    EXPECT_GT(expected.z, 1.0f);
+    EXPECT_NEAR(body->velocity().x, expected.x, 1e-3f);
+    EXPECT_NEAR(body->velocity().z, expected.z, 1e-3f);
+}
+
 TEST_F(PlayerMovementTest, FallsUnderGravityTimesTheMultiplier) {
     for (float multiplier : {1.0f, 2.0f, 3.0f}) {
         Load(SceneJson("", "[0, 30, 0]"));
@@ -268,6 +302,41 @@ TEST_F(PlayerMovementTest, StandingUnderALowBoxCrouchesWithoutTheKey) {
     EXPECT_TRUE(animator->GetBool("Crouch"));
 }
 
+// The headroom probe sees every layer but no trigger, whatever the query
+// setting; the ground ray sees the default cast layers only. The board hangs
+// just clear of the standing capsule (top 1.8 m) and within the probe's reach.
+TEST_F(PlayerMovementTest, WhatTheHeadroomProbeAndTheGroundRaySee) {
+    struct Case {
+        const char* layer;
+        bool trigger, queriesHitTriggers, crouching;
+    } cases[] = {
+        {"Default", false, true, true},
+        {"Ignore Raycast", false, true, true},
+        {"Default", true, true, false},
+        {"Default", true, false, false},
+    };
+    for (const Case& c : cases) {
+        Physics::SetQueriesHitTriggers(c.queriesHitTriggers);
+        Load(SceneJson(std::string(R"({ "name": "Board", "position": [0, 1.95, 0], "layer": ")") + c.layer +
+                       R"(", "components": [ { "type": "BoxCollider", "size": [2, 0.2, 2], "isTrigger": )" +
+                       (c.trigger ? "true" : "false") + " } ] }"));
+        Steps(3);
+        EXPECT_EQ(movement->IsCrouching(), c.crouching) << c.layer << " trigger " << c.trigger;
+        EXPECT_TRUE(movement->IsGrounded()) << c.layer;
+    }
+    Physics::ResetSettings();
+
+    // Standing on a floor the casts ignore: airborne for the locomotion.
+    Load(R"({ "format": 1, "objects": [
+      { "name": "Floor", "position": [0, -0.5, 0], "layer": "Ignore Raycast",
+        "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
+      { "prefab": "characters/Father", "name": "Father" } ] })");
+    Steps(20);
+    EXPECT_NEAR(Position().y, 0, 0.05f);
+    EXPECT_FALSE(movement->IsGrounded());
+    EXPECT_FALSE(animator->applyRootMotion);
+}
+
 TEST_F(PlayerMovementTest, JumpPressedWithoutControlHappensWhenControlReturns) {
     Load(SceneJson());
     Steps(5);
@@ -293,6 +362,34 @@ TEST_F(PlayerMovementTest, JumpPressedWithoutControlHappensWhenControlReturns) {
     EXPECT_FLOAT_EQ(movement->m_GroundCheckDistance, 0.2f);  // falling: the configured ray
     Steps(100);
     EXPECT_TRUE(movement->IsGrounded());
+}
+
+// A jump starts from the two grounded locomotion states only: running is one
+// of them, an action animation is not.
+TEST_F(PlayerMovementTest, JumpStartsFromGroundedRunButNotFromAnAction) {
+    struct Case {
+        const char* state;
+        bool run, acting, jumps;
+    } cases[] = {
+        {"GroundedRun", true, false, true},
+        {"Sitting", false, true, false},
+    };
+    for (const Case& c : cases) {
+        Load(SceneJson());
+        Steps(3);
+        InputFeed::SetAxis("Vertical", c.run ? 1.0f : 0.0f);
+        InputFeed::SetButton("Run", c.run);
+        animator->SetBool("Action", c.acting);
+        animator->SetInteger("ActionType", 5);
+        engine.RunFor(1.5, kDt);
+        ASSERT_TRUE(animator->GetCurrentStateInfo(0).IsName(c.state)) << c.state;
+        ASSERT_TRUE(movement->IsGrounded()) << c.state;
+        InputFeed::SetButton("Jump", true);
+        Steps(2);
+        EXPECT_EQ(body->velocity().y > 5.0f, c.jumps) << c.state;
+        EXPECT_EQ(movement->IsGrounded(), !c.jumps) << c.state;
+        InputFeed::Reset();
+    }
 }
 
 TEST_F(PlayerMovementTest, JumpIsDroppedWhileCrouching) {
