@@ -39,7 +39,7 @@ void CameraManager::Init() {
     }
     if (Camera* cam = GamePlayCamera.Get()) GamePlayerCameraLocalPosition = cam->GetTransform().localPosition();
     GameManager* gm = gameManager.Get();
-    SceneObject* player = gm ? gm->Player.Get() : nullptr;
+    SceneObject* player = gm ? gm->PlayerObject() : nullptr;
     Controller = player ? player->GetComponent<PlayerInput>() : nullptr;
     // Whatever the scene configured becomes what every release restores.
     DefaultCameraMoveSpeed = MoveSpeed;
@@ -61,7 +61,7 @@ void CameraManager::Focus(bool isFocus) {
     GameManager* gm = gameManager.Get();
 
     // The rig starts (and ends) from where the player is, on focus and on release alike.
-    SceneObject* player = gm ? gm->Player.Get() : nullptr;
+    SceneObject* player = gm ? gm->PlayerObject() : nullptr;
     if (OrbitCamera* rig = MainCamera.Get(); rig && player) {
         const Transform& p = player->GetTransform();
         rig->GetTransform().SetPositionAndRotation(p.position(), p.rotation());

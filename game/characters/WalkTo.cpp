@@ -22,7 +22,7 @@ namespace {
 
 SceneObject* FindPlayer() {
     if (GameManager* manager = GameManager::Instance())
-        if (SceneObject* player = manager->Player.Get()) return player;
+        if (SceneObject* player = manager->PlayerObject()) return player;
     return Engine::HasCurrent() ? Engine::Current().FindWithTag("Player") : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,9 +52,14 @@ void GameManager::GameInit() {
     Drive(false);
 }
 
+SceneObject* GameManager::PlayerObject() const {
+    Animator* animator = Player.Get();
+    return animator ? &animator->GetSceneObject() : nullptr;
+}
+
 void GameManager::Drive(bool isDrive) {
     if (tw::CarController* car = Car.Get()) car->canControl = isDrive;
-    if (SceneObject* player = Player.Get()) {
+    if (SceneObject* player = PlayerObject()) {
         if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = isDrive;
         if (auto* collider = player->GetComponent<Collider>()) collider->SetEnabled(!isDrive);
         if (auto* input = player->GetComponent<PlayerInput>()) input->CanControl = !isDrive;
@@ -65,12 +71,12 @@ void GameManager::Drive(bool isDrive) {
 }
 
 void GameManager::RigidBodyHandle(bool status) {
-    SceneObject* player = Player.Get();
+    SceneObject* player = PlayerObject();
     if (auto* body = player ? player->GetComponent<Rigidbody>() : nullptr) body->isKinematic = status;
 }
 
 void GameManager::SetPlayerRotationAndPosition(Transform* t) {
-    SceneObject* player = Player.Get();
+    SceneObject* player = PlayerObject();
     if (!t || !player) return;
     player->GetTransform().SetPositionAndRotation(t->position(), t->rotation());
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class Animator;
 class CarController;
 class SceneObject;
 class Transform;
@@ -20,8 +21,12 @@ class GameManager final : public tw::Component {
 public:
     static GameManager* Instance();
 
-    tw::Ref<tw::SceneObject> Player;       ///< the player character's object
-    tw::Ref<tw::SceneObject> SleepingDad;  ///< kept with the scene's settings; unused here
+    /// The object that carries `Player` (with the player's body, collider and
+    /// controls), or null while `Player` is unset.
+    [[nodiscard]] tw::SceneObject* PlayerObject() const;
+
+    tw::Ref<tw::Animator> Player;          ///< the player character's animator (scene: "/Father:Animator")
+    tw::Ref<tw::Animator> SleepingDad;     ///< kept with the scene's settings; unused here
     tw::Ref<tw::CarController> Car;        ///< the car the player can drive (scene: "/Car:CarController")
     bool PlayerisDriving = false;
     int DoubleXCash = 0;                   ///< reward of the activity completed last

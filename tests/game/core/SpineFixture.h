@@ -27,9 +27,9 @@ namespace testsupport {
 inline std::string SpineSceneJson(const std::string& activities, const std::string& extra = "") {
     return R"({ "format": 1, "objects": [
       { "name": "Sun", "components": [ { "type": "Light" } ] },
-      { "name": "Father", "tag": "Player" },
+      { "name": "Father", "tag": "Player", "components": [ { "type": "Animator" } ] },
       { "name": "Managers", "children": [
-        { "name": "GameManager", "components": [ { "type": "GameManager", "Player": "/Father" } ] },
+        { "name": "GameManager", "components": [ { "type": "GameManager", "Player": "/Father:Animator" } ] },
         { "name": "SaveManager", "components": [ { "type": "SaveManager",
             "Cashtxt": [ "/HUD/CashA:Text", "/HUD/CashB:Text" ] } ] },
         { "name": "ActivityManager", "components": [ { "type": "ActivityManager", "Activities": "/Activities" } ] },
