@@ -83,6 +83,12 @@ void Slider::UpdateVisuals() {
 
 void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
+    SetFromPointer(eventData.position);
+}
+
+void Slider::OnDrag(PointerEventData& eventData) { SetFromPointer(eventData.position); }
+
+void Slider::SetFromPointer(Vector2 screenPosition) {
     if (!IsInteractable()) return;
     // The track is the rectangle the handle (or the fill) moves in.
     const SceneObject* track = nullptr;
@@ -94,7 +100,7 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     const int axis = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
     const float extent = axis == 0 ? r.width : r.height;
     if (extent <= 0) return;
-    float t = ((axis == 0 ? eventData.position.x - r.x : eventData.position.y - r.y)) / extent;
+    float t = (axis == 0 ? screenPosition.x - r.x : screenPosition.y - r.y) / extent;
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
     SetNormalizedValue(t);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/base/Ref.h"
 #include "engine/events/EventList.h"
+#include "engine/ui/IDragHandler.h"
 #include "engine/ui/Selectable.h"
 
 namespace tw {
@@ -20,7 +21,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// The bar's look follows the value through the RectTransforms it names: the
 /// fill's anchors span from the minimum end to the value, the handle's anchors
 /// sit at the value.
-class Slider : public Selectable {
+class Slider : public Selectable, public IDragHandler {
 public:
     EventList onValueChanged;
     /// The fill graphic's layout; its parent's rectangle is the track.
@@ -46,9 +47,13 @@ public:
     void SetWholeNumbers(bool on);
 
     void Awake() override;
+    /// A press on the slider, and every move of a drag that began on it, set
+    /// the value under the pointer (while the slider is interactable).
     void OnPointerDown(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
 
 private:
+    void SetFromPointer(Vector2 screenPosition);
     [[nodiscard]] float Normalize(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();

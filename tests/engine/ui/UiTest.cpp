@@ -401,7 +401,7 @@ TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnlyOnRealChanges) {
     }
 }
 
-TEST_F(UiTest, SliderTakesItsStartingValueQuietlyAndMovesToAPress) {
+TEST_F(UiTest, SliderTakesItsStartingValueQuietlyAndFollowsAPressAndADrag) {
     Load(R"([
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
         { "name": "Log", "components": [ { "type": "Text", "text": "quiet" } ] },
@@ -425,9 +425,20 @@ TEST_F(UiTest, SliderTakesItsStartingValueQuietlyAndMovesToAPress) {
     EXPECT_EQ(log->text, "moved");
     EXPECT_FLOAT_EQ(Obj("/Canvas/Slider/Fill").GetComponent<RectTransform>()->anchorMax.x, 0.3f);
 
+    // A drag that began on the slider follows the pointer, past the end too.
+    Press({960 - 200 + 100, 540});
+    MoveTo({960 + 20, 540});
+    EXPECT_FLOAT_EQ(slider->value(), 6);  // 5.5, rounded
+    MoveTo({960 + 300, 560});
+    EXPECT_FLOAT_EQ(slider->value(), 10);
+    Release({960 + 300, 560});
+
     slider->interactable = false;
     Click({960 + 190, 540});
-    EXPECT_FLOAT_EQ(slider->value(), 3);
+    Press({960 - 190, 540});
+    MoveTo({960 - 100, 540});
+    Release({960 - 100, 540});
+    EXPECT_FLOAT_EQ(slider->value(), 10);
 }
 
 }  // namespace
