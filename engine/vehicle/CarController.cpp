@@ -26,6 +26,9 @@ constexpr float kDirectionSpeed = 0.5f;
 // Bullet's suspension force limit, newtons: none here.
 constexpr float kUnlimitedForce = 1e30f;
 
+// Smallest tyre radius, metres: Bullet divides the wheel's roll by it.
+constexpr float kMinRadius = 0.01f;
+
 // The cars that are enabled, for CarCamera's "follow whoever drives".
 std::vector<Ref<CarController>>& LiveCars() {
     static std::vector<Ref<CarController>> cars;
@@ -91,7 +94,7 @@ void CarController::OnAttach(btDynamicsWorld& world, btRigidBody& body) {
         const float travel = std::max(wheel.suspensionLength, 0.0f);
         tuning.m_maxSuspensionTravelCm = travel * 100;
         vehicle_->addWheel(ToBt(wheel.position), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
-                           std::max(wheel.radius, 0.0f), tuning, wheel.steer);
+                           std::max(wheel.radius, kMinRadius), tuning, wheel.steer);
         built_.push_back(ShapeOf(wheel));
     }
     world.addAction(vehicle_.get());

@@ -17,7 +17,7 @@ struct CarWheel {
     /// below it along the car's down axis; with the spring fully extended the
     /// wheel's centre is `suspensionLength` below this point.
     Vector3 position{0, 0, 0};
-    /// Tyre radius, metres.
+    /// Tyre radius, metres (at least 0.01).
     float radius = 0.35f;
     /// Travel of the suspension, metres: how far the wheel's centre can move.
     float suspensionLength = 0.3f;

@@ -136,6 +136,24 @@ TEST_F(CarControllerTest, WheelsInTheAirPushNothing) {
     EXPECT_NEAR(car->GetTransform().position().z, 0, 1e-3f);
 }
 
+// A tyre of no size is bad data; the car still drives and its wheel models stay finite.
+TEST_F(CarControllerTest, WheelsWithoutRadiusKeepFiniteModels) {
+    CarController* car = MakeCar({0, 0.3f, 0});
+    car->canControl = true;
+    for (CarWheel& w : car->wheels) {
+        w.radius = 0;
+        w.visual = &car->GetSceneObject().CreateChild("Wheel")->GetTransform();
+    }
+    Hold("Vertical", 1);
+    RunFor(1.5);
+    for (const CarWheel& w : car->wheels) {
+        const Quaternion q = w.visual->rotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+        EXPECT_TRUE(std::isfinite(w.visual->position().y));
+    }
+    EXPECT_TRUE(std::isfinite(car->GetTransform().position().z));
+}
+
 // The vehicle lives as long as its body's physics object: taken out with the
 // body, the world or a kinematic switch, and made again when they come back.
 TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
