@@ -139,6 +139,7 @@ uint64_t KeyOf(const Object& o) {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizeiptr vertexBytes = 0, indexBytes = 0;  // what the buffers hold now
     uint32_t version = ~0u;
     uint64_t lastUsed = 0;
 };
@@ -208,6 +209,7 @@ struct GlRenderer::Impl {
     std::vector<const DrawList2D*> overlays;
 
     std::vector<const Camera*> cameras;
+    std::vector<float> meshUpload;  // interleaved vertices on their way to a buffer (capacity reused)
     RenderList list;
     uint64_t frame = 0;
     Stats building, last;
@@ -420,8 +422,11 @@ const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
         glGenBuffers(1, &g.ibo);
     }
     // Interleaved position, normal, uv, colour; missing arrays read as defaults.
+    // A mesh that changes every frame (a skinned body) keeps its buffers and
+    // this scratch list: only the data moves.
     const size_t n = m.positions.size();
-    std::vector<float> data(n * 12);
+    std::vector<float>& data = meshUpload;
+    data.resize(n * 12);
     for (size_t i = 0; i < n; ++i) {
         float* v = &data[i * 12];
         const Vector3 p = m.positions[i];
@@ -431,14 +436,25 @@ const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
         v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
     }
+    // A buffer of the same size is rewritten in place; the first upload, or a
+    // new size, allocates it (as dynamic once it has changed after the first).
+    const auto upload = [&g](GLenum target, GLsizeiptr& held, GLsizeiptr bytes, const void* source) {
+        if (bytes == held && bytes > 0) {
+            glBufferSubData(target, 0, bytes, source);
+        } else {
+            glBufferData(target, bytes, source, g.version == ~0u ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+            held = bytes;
+        }
+    };
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    upload(GL_ARRAY_BUFFER, g.vertexBytes, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     // Indices out of range would read past the buffer: a mesh that fails its check draws nothing.
-    const bool valid = m.Validate().empty();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, valid ? static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)) : 0,
-                 valid ? m.indices.data() : nullptr, GL_STATIC_DRAW);
+    const std::string fault = m.Validate();
+    const bool valid = fault.empty();
+    upload(GL_ELEMENT_ARRAY_BUFFER, g.indexBytes,
+           valid ? static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)) : 0, valid ? m.indices.data() : nullptr);
     const GLsizei stride = 12 * sizeof(float);
     for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -447,7 +463,7 @@ const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     g.indexCount = valid ? static_cast<GLsizei>(m.indices.size()) : 0;
-    if (!valid) Log::Warning("Mesh " + m.DebugName() + " is not drawn: " + m.Validate());
+    if (!valid) Log::Warning("Mesh " + m.DebugName() + " is not drawn: " + fault);
     g.version = m.version;
     return g;
 }
