@@ -59,7 +59,8 @@ public:
     static float GetAxis(std::string_view name);
     /// Factor from mouse pixels moved in a frame to the "Mouse X"/"Mouse Y" axes.
     static constexpr float kMouseAxisScale = 0.1f;
-    /// Virtual buttons: "Jump" (Space), "Run" (Left Shift or Right Shift), and any
+    /// Virtual buttons: "Jump" (Space), "Run" (Left Shift or Right Shift),
+    /// "Handbrake" (Space: the car's, while the player drives), and any
     /// fed by InputFeed::SetButton. A button is held while any of its keys or a
     /// SetButton hold it; Down/Up are the edges of that combined state.
     static bool GetButton(std::string_view name);

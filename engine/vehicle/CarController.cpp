@@ -115,7 +115,7 @@ void CarController::FixedUpdate() {
     if (canControl) {
         steerInput = math::Clamp(Input::GetAxis("Horizontal"), -1, 1);
         throttle = math::Clamp(Input::GetAxis("Vertical"), -1, 1);
-        handbrake = Input::GetKey("Space");
+        handbrake = Input::GetButton("Handbrake");
     }
     const float wantedSteer = steerInput * maxSteerAngle;
     steerAngle_ = steerSpeed > 0 ? math::MoveTowards(steerAngle_, wantedSteer, steerSpeed * dt) : wantedSteer;

@@ -26,8 +26,9 @@ class WheelRaycaster;
 ///
 /// The driver: only while `canControl` is on does the car read the virtual
 /// axes "Horizontal" (steering, -1 left .. 1 right) and "Vertical" (1 throttle;
-/// -1 brakes while rolling forward, then reverses) and the key "Space" (the
-/// handbrake, on the wheels that do not steer). With `canControl` off nobody
+/// -1 brakes while rolling forward, then reverses) and the virtual button
+/// "Handbrake" (the Space key, or an on-screen button; on the wheels that do
+/// not steer). With `canControl` off nobody
 /// is at the wheel: the steering returns to centre and the brakes hold the car
 /// on all wheels, so a car left behind stays where it was parked. It is off by
 /// default: a car placed in a scene is parked until the game hands it to the

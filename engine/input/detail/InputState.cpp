@@ -40,6 +40,7 @@ InputState::InputState() { AddDefaultBindings(); }
 void InputState::AddDefaultBindings() {
     buttons_.push_back({"Jump", {}, {SDLK_SPACE}, {}});
     buttons_.push_back({"Run", {}, {SDLK_LSHIFT, SDLK_RSHIFT}, {}});
+    buttons_.push_back({"Handbrake", {}, {SDLK_SPACE}, {}});
 }
 
 void InputState::Reset() {

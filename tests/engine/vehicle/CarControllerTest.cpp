@@ -81,11 +81,15 @@ TEST_F(CarControllerTest, SteeringTurnsTheCarTowardsTheInput) {
 }
 
 TEST_F(CarControllerTest, BrakesStopTheCarSoonerThanRollingOut) {
-    enum class Stop { Coast, Brake, Handbrake, DriverLeaves };
+    enum class Stop { Coast, Brake, Handbrake, HandbrakeButton, DriverLeaves };
     struct Case {
         Stop how;
         bool stops;  // below 0.3 m/s within 2 s
-    } cases[] = {{Stop::Coast, false}, {Stop::Brake, true}, {Stop::Handbrake, true}, {Stop::DriverLeaves, true}};
+    } cases[] = {{Stop::Coast, false},
+                 {Stop::Brake, true},
+                 {Stop::Handbrake, true},        // the Space key
+                 {Stop::HandbrakeButton, true},  // an on-screen button holding "Handbrake"
+                 {Stop::DriverLeaves, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.how));
         CarController* car = MakeCar();
@@ -97,6 +101,7 @@ TEST_F(CarControllerTest, BrakesStopTheCarSoonerThanRollingOut) {
         Release("Vertical");
         if (c.how == Stop::Brake) Hold("Vertical", -1);
         if (c.how == Stop::Handbrake) InputFeed::KeyDown("Space");
+        if (c.how == Stop::HandbrakeButton) InputFeed::SetButton("Handbrake", true);
         if (c.how == Stop::DriverLeaves) car->canControl = false;
         float slowest = car->forwardSpeed();
         for (int frame = 0; frame < 120; ++frame) {
@@ -110,6 +115,7 @@ TEST_F(CarControllerTest, BrakesStopTheCarSoonerThanRollingOut) {
         }
         Release("Vertical");
         InputFeed::KeyUp("Space");
+        InputFeed::SetButton("Handbrake", false);
         engine.DestroyImmediate(&car->GetSceneObject());
         engine.Step(kDt);
     }
