@@ -1,5 +1,6 @@
 // Registration of the scene model's own types, so that content and scripts can
-// name them: "SceneObject.SetActive", "Component.enabled", "Transform.position".
+// name them: "SceneObject.SetActive", "Component.enabled", "Transform.position",
+// "Transform.SetParent".
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Transform.h"
 
@@ -35,6 +36,8 @@ TW_REGISTER_COMPONENT(Transform, Component) {
     t.Property<Vector3>("localScale", &Transform::localScale, &Transform::SetLocalScale);
     t.Property<Vector3>("position", &Transform::position, &Transform::SetPosition);
     t.Property<Vector3>("eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles);
+    // Under another transform (none: to the top of its scene), keeping its place in the world.
+    t.OpFn("SetParent", +[](Transform& self, Transform* parent) { self.SetParent(parent, true); });
 }
 
 }  // namespace tw
