@@ -415,3 +415,20 @@ TEST_F(PlayerMovementTest, WithoutControlTheCharacterStopsButStillFalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The family are solid to the father: walking at one, he stops against her
+// capsule and she stays where she was placed.
+TEST_F(PlayerMovementTest, TheFatherStopsAgainstAFamilyMember) {
+    Load(SceneJson(R"({ "prefab": "characters/FamilyMember", "name": "Mother", "position": [0, 0, 2] })"));
+    InputFeed::SetAxis("Vertical", 1);
+    Steps(150);
+    InputFeed::SetAxis("Vertical", std::numeric_limits<float>::quiet_NaN());
+    const Vector3 mother = engine.Find("/Mother")->GetTransform().position();
+    EXPECT_NEAR(math::Length(mother - Vector3(0, 0, 2)), 0, 1e-4f);
+    EXPECT_GT(Position().z, 1.0f) << "he walked up to her";
+    EXPECT_LT(Position().z, 2 - 0.5f) << "and not through her";
+}
+
+}  // namespace
