@@ -84,7 +84,7 @@ TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCarWhichDrivesAndLetsH
     PhysicsWorld physics(engine);
     StartGamePlay();
     RunFor(1.5);  // the car settles on its wheels; the first level has bound the button
-    WalkTo("/TestArea/Zones/CarZone");
+    WalkTo("/Car/CarZone");
     ASSERT_TRUE(Find("/UI/HUD/ActionButton")->activeSelf());
     TapActionButton();
     EXPECT_TRUE(Find("/UI/HUD/Controls/CarControls")->activeSelf());
