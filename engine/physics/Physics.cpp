@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/scene/SceneObject.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsAction.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/scene/SceneObject.h"
 

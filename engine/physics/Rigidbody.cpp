@@ -1,8 +1,8 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsAction.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/BulletMath.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
