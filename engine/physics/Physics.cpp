@@ -68,7 +68,8 @@ Collider* RayCollider(const btCollisionObject* object, const btCollisionWorld::L
 }
 
 struct Cast {
-    bool ok = false;
+    bool valid = false;  // a usable ray
+    bool ok = false;     // valid, and there is a current world to cast in
     btVector3 from, to;
     float length = 0;
     Vector3 unit{0, 0, 0};
@@ -82,6 +83,7 @@ Cast MakeCast(Vector3 origin, Vector3 direction, float maxDistance) {
     c.length = std::min(maxDistance, Physics::kMaxCastDistance);
     c.from = ToBt(origin);
     c.to = ToBt(origin + c.unit * c.length);
+    c.valid = true;
     c.ok = PhysicsWorld::Current() != nullptr;
     return c;
 }
@@ -264,10 +266,17 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint
 int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
                              uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? RaycastNonAlloc(*world, origin, direction, results, maxDistance, layerMask, triggers) : 0;
+}
+
+int Physics::RaycastNonAlloc(PhysicsWorld& world, Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
+                             float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
     Cast c = MakeCast(origin, direction, maxDistance);
-    if (!c.ok) return 0;
+    if (!c.valid) return 0;
     AllRays cb(c, layerMask, HitsTriggers(triggers), results);
-    World().rayTest(c.from, c.to, cb);
+    detail::Access::World(world).rayTest(c.from, c.to, cb);
     KeepNearestPerCollider(results);
     return static_cast<int>(results.size());
 }

@@ -11,6 +11,7 @@
 namespace tw {
 
 class Collider;
+class PhysicsWorld;
 
 /// Physics settings and queries against the current PhysicsWorld (without one,
 /// queries find nothing). Settings are process-wide and may be set before any
@@ -65,6 +66,11 @@ public:
     /// As RaycastAll into `results` (cleared first; its capacity is reused). Returns the count.
     static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
                                float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The same in a given world, current or not (for actions inside that world's step).
+    static int RaycastNonAlloc(PhysicsWorld& world, Vector3 origin, Vector3 direction,
+                               std::vector<RaycastHit>& results, float maxDistance = kInfinity,
+                               uint32_t layerMask = Layers::DefaultRaycastLayers(),
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Sphere casts: a sphere of `radius` swept from `origin` along `direction`.

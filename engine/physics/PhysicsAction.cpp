@@ -20,27 +20,27 @@ void PhysicsAction::Bind(Rigidbody* body) {
     if (!body) return;
     body->actions_.push_back(this);
     if (detail::BodyState* state = detail::Access::State(*body).get(); state && state->inWorld)
-        Attach(detail::Access::World(*state->world), *state->body);
+        Attach(*state->world, *state->body);
 }
 
 void PhysicsAction::Reattach() {
     if (!world_) return;
-    btDynamicsWorld& world = *world_;
+    PhysicsWorld& world = *world_;
     btRigidBody& body = *bulletBody_;
     Detach();
     Attach(world, body);
 }
 
-void PhysicsAction::Attach(btDynamicsWorld& world, btRigidBody& body) {
+void PhysicsAction::Attach(PhysicsWorld& world, btRigidBody& body) {
     if (world_) return;
     world_ = &world;
     bulletBody_ = &body;
-    OnAttach(world, body);
+    OnAttach(detail::Access::World(world), body);
 }
 
 void PhysicsAction::Detach() {
     if (!world_) return;
-    btDynamicsWorld& world = *world_;
+    btDynamicsWorld& world = detail::Access::World(*world_);
     btRigidBody& body = *bulletBody_;
     world_ = nullptr;
     bulletBody_ = nullptr;

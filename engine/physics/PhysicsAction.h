@@ -38,6 +38,9 @@ public:
     [[nodiscard]] Rigidbody* boundBody() const { return body_.Get(); }
     /// Whether OnAttach has run and OnDetach not since.
     [[nodiscard]] bool IsAttached() const { return world_ != nullptr; }
+    /// The world the action is attached in, or null: the one to query from
+    /// inside its step (it need not be the current one).
+    [[nodiscard]] PhysicsWorld* attachedWorld() const { return world_; }
 
 protected:
     /// The bound body is in `world` as `body`: add what acts on it.
@@ -48,13 +51,13 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
-    void Attach(btDynamicsWorld& world, btRigidBody& body);
+    void Attach(PhysicsWorld& world, btRigidBody& body);
     void Detach();
     /// The body is being destroyed: detach and forget it.
     void BodyGone();
 
     Ref<Rigidbody> body_;
-    btDynamicsWorld* world_ = nullptr;  // while attached
+    PhysicsWorld* world_ = nullptr;  // while attached
     btRigidBody* bulletBody_ = nullptr;
 };
 

@@ -24,7 +24,13 @@ using detail::TriggerPair;
 
 namespace {
 
-PhysicsWorld* gCurrent = nullptr;
+// The worlds that exist, oldest first; the last is the current one. Worlds may
+// go in any order, so each leaves the list rather than handing back a world
+// it remembers (which may be gone already).
+std::vector<PhysicsWorld*>& LiveWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
 
 bool IdLess(ObjectId x, ObjectId y) { return x.index != y.index ? x.index < y.index : x.generation < y.generation; }
 bool PairLess(const TriggerPair& x, const TriggerPair& y) {
@@ -574,8 +580,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), w_(std::make_uniq
     w_->world.setGravity(ToBt(w_->gravity));
     w_->matrixVersion = Physics::MatrixVersion();
     engine.AddSystem(this);
-    previous_ = gCurrent;
-    gCurrent = this;
+    LiveWorlds().push_back(this);
     // Whatever is already enabled joins now: bodies first, so colliders find them.
     for (Rigidbody* rb : engine.FindComponents<Rigidbody>())
         if (rb->isActiveAndEnabled()) AddBody(*rb);
@@ -585,7 +590,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), w_(std::make_uniq
 
 PhysicsWorld::~PhysicsWorld() {
     engine_->RemoveSystem(this);
-    if (gCurrent == this) gCurrent = previous_;
+    std::erase(LiveWorlds(), this);
     // Actions on bodies go first, then bodies (their compounds point at
     // colliders' shapes), then colliders.
     for (BodyState* b : w_->bodies)
@@ -602,7 +607,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return gCurrent; }
+PhysicsWorld* PhysicsWorld::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(w_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(w_->colliders.size()); }
@@ -650,7 +655,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         ops.Attach(*s, *c);
     }
     ops.RebuildBody(b);
-    for (PhysicsAction* a : rb.actions_) a->Attach(w_->world, *b.body);
+    for (PhysicsAction* a : rb.actions_) a->Attach(*this, *b.body);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {

@@ -56,7 +56,6 @@ private:
 
     Engine* engine_;
     std::unique_ptr<detail::WorldState> w_;
-    PhysicsWorld* previous_ = nullptr;
 };
 
 }  // namespace tw

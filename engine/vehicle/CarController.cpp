@@ -82,7 +82,7 @@ bool CarController::WheelsChanged() const {
 }
 
 void CarController::OnAttach(btDynamicsWorld& world, btRigidBody& body) {
-    raycaster_ = std::make_unique<detail::WheelRaycaster>(boundBody());
+    raycaster_ = std::make_unique<detail::WheelRaycaster>(*attachedWorld(), boundBody());
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_maxSuspensionForce = kUnlimitedForce;
     vehicle_ = std::make_unique<detail::CarVehicle>(tuning, &body, raycaster_.get());
@@ -97,6 +97,8 @@ void CarController::OnAttach(btDynamicsWorld& world, btRigidBody& body) {
                            std::max(wheel.radius, kMinRadius), tuning, wheel.steer);
         built_.push_back(ShapeOf(wheel));
     }
+    // The car's own settings from the first step on (the controls follow in the next FixedUpdate).
+    if (const Rigidbody* rb = boundBody()) ApplyTuning(rb->mass);
     world.addAction(vehicle_.get());
 }
 
@@ -165,16 +167,12 @@ void CarController::ApplyControls(Rigidbody& body, float steerInput, float throt
     const int motorShare = drivenOnGround > 0 ? drivenOnGround : driven;
     const bool handbrakeAll = rear == 0;
 
-    // Bullet's spring and damper rates are per kilogram of the chassis, its brakes impulses.
-    const float mass = std::max(body.mass, 1e-3f);
+    // Bullet's brakes are impulses.
+    ApplyTuning(body.mass);
     const float steerRadians = steerAngle_ * math::kDeg2Rad;
     for (int i = 0; i < count; ++i) {
         const CarWheel& wheel = wheels[static_cast<size_t>(i)];
         btWheelInfo& info = vehicle_->getWheelInfo(i);
-        info.m_suspensionStiffness = std::max(suspensionStiffness, 0.0f) / mass;
-        info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = std::max(suspensionDamping, 0.0f) / mass;
-        info.m_frictionSlip = std::max(friction, 0.0f);
-        info.m_rollInfluence = math::Clamp01(rollInfluence);
         vehicle_->setSteeringValue(wheel.steer ? steerRadians : 0, i);
 
         const bool handbraked = handbrake && (handbrakeAll || !wheel.steer);
@@ -185,6 +183,18 @@ void CarController::ApplyControls(Rigidbody& body, float steerInput, float throt
                        std::max(rollingResistance, 0.0f) * info.m_wheelsSuspensionForce;
         if (handbraked) resist += handbrakeForce / static_cast<float>(handbrakeAll ? count : rear);
         vehicle_->setBrake(resist * dt, i);
+    }
+}
+
+void CarController::ApplyTuning(float bodyMass) {
+    // Bullet's spring and damper rates are per kilogram of the chassis.
+    const float mass = std::max(bodyMass, 1e-3f);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        info.m_suspensionStiffness = std::max(suspensionStiffness, 0.0f) / mass;
+        info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = std::max(suspensionDamping, 0.0f) / mass;
+        info.m_frictionSlip = std::max(friction, 0.0f);
+        info.m_rollInfluence = math::Clamp01(rollInfluence);
     }
 }
 

@@ -115,6 +115,8 @@ private:
     void OnDetach(btDynamicsWorld& world, btRigidBody& body) override;
     /// The driver's controls (or the parking brake) onto the vehicle's wheels for the coming step.
     void ApplyControls(Rigidbody& body, float steerInput, float throttle, bool handbrake, float dt);
+    /// The springs, dampers, friction and roll of the settings onto the vehicle's wheels.
+    void ApplyTuning(float bodyMass);
 
     std::vector<WheelShape> built_;
     std::unique_ptr<detail::WheelRaycaster> raycaster_;

@@ -7,6 +7,7 @@
 #include "engine/physics/RaycastHit.h"
 
 namespace tw {
+class PhysicsWorld;
 class Rigidbody;
 }
 
@@ -19,10 +20,13 @@ namespace tw::detail {
 /// stop at the car's own body and at trigger zones.
 class WheelRaycaster final : public btVehicleRaycaster {
 public:
-    explicit WheelRaycaster(Rigidbody* self) : self_(self) {}
+    /// Casts in `world` (the one the car's body is in; it outlives this
+    /// raycaster, which goes when the vehicle is detached) and skips `self`.
+    WheelRaycaster(PhysicsWorld& world, Rigidbody* self) : world_(&world), self_(self) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
+    PhysicsWorld* world_;
     Ref<Rigidbody> self_;
     std::vector<RaycastHit> hits_;  // scratch, capacity reused
 };

@@ -522,5 +522,27 @@ TEST(PhysicsWorldLifetime, JoinsWhatIsEnabledAndTearsDownCleanly) {
     engine.DestroyImmediate(o);
 }
 
+// Worlds may go in any order: the current one is always the newest that is left.
+TEST(PhysicsWorldLifetime, TheNewestWorldLeftIsCurrentWhateverOrderTheyGoIn) {
+    Engine engine;
+    for (bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst);
+        auto older = std::make_unique<PhysicsWorld>(engine);
+        auto newer = std::make_unique<PhysicsWorld>(engine);
+        EXPECT_EQ(PhysicsWorld::Current(), newer.get());
+        PhysicsWorld* left = olderFirst ? newer.get() : older.get();
+        (olderFirst ? older : newer).reset();
+        EXPECT_EQ(PhysicsWorld::Current(), left);
+        (olderFirst ? newer : older).reset();
+        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+        // A body enabled now finds no world to join (and none that is gone).
+        SceneObject* o = engine.ActiveScene().CreateObject("Box");
+        o->AddComponent<BoxCollider>();
+        o->AddComponent<Rigidbody>();
+        engine.Frames(2);
+        engine.DestroyImmediate(o);
+    }
+}
+
 }  // namespace
 }  // namespace tw

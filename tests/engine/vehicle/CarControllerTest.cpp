@@ -196,6 +196,18 @@ TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
         engine.DestroyImmediate(&o);
     }
 
+    // A newer world made meanwhile becomes the current one; the car's wheels
+    // still look for the ground in the car's own.
+    {
+        CarController* car = MakeCar();
+        RunFor(1);
+        PhysicsWorld other(engine);
+        RunFor(1);
+        EXPECT_EQ(car->GroundedWheelCount(), 4);
+        EXPECT_NEAR(car->GetTransform().position().y, 0.49f, 0.05f);
+        engine.DestroyImmediate(&car->GetSceneObject());
+    }
+
     // A changed wheel list makes the vehicle again: longer springs lift the car,
     // and a wheel added under its middle touches the ground too.
     CarController* car = MakeCar();
