@@ -140,6 +140,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     GLsizeiptr vertexBytes = 0, indexBytes = 0;  // what the buffers hold now
+    bool dynamic = false;                        // re-made for data that changes
     uint32_t version = ~0u;
     uint64_t lastUsed = 0;
 };
@@ -436,13 +437,15 @@ const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z;
         v[6] = uv.x, v[7] = uv.y, v[8] = c.r, v[9] = c.g, v[10] = c.b, v[11] = c.a;
     }
-    // A buffer of the same size is rewritten in place; the first upload, or a
-    // new size, allocates it (as dynamic once it has changed after the first).
-    const auto upload = [&g](GLenum target, GLsizeiptr& held, GLsizeiptr bytes, const void* source) {
-        if (bytes == held && bytes > 0) {
+    // The first upload makes static buffers. A mesh that changes afterwards
+    // gets them made once more as dynamic, and from then on a same-size
+    // change rewrites them in place.
+    const bool changed = g.version != ~0u;
+    const auto upload = [&g, changed](GLenum target, GLsizeiptr& held, GLsizeiptr bytes, const void* source) {
+        if (g.dynamic && bytes == held && bytes > 0) {
             glBufferSubData(target, 0, bytes, source);
         } else {
-            glBufferData(target, bytes, source, g.version == ~0u ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+            glBufferData(target, bytes, source, changed ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
             held = bytes;
         }
     };
@@ -462,6 +465,7 @@ const GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
+    g.dynamic = g.dynamic || changed;
     g.indexCount = valid ? static_cast<GLsizei>(m.indices.size()) : 0;
     if (!valid) Log::Warning("Mesh " + m.DebugName() + " is not drawn: " + fault);
     g.version = m.version;
