@@ -96,8 +96,8 @@ int main() {
     InputFeed::SetAxis("Vertical", 1);
     InputFeed::SetAxis("Horizontal", 0.5f);
     const Phase walk = Run(engine);
-    auto* manager = engine.Find("/Managers/GameManager") ? engine.Find("/Managers/GameManager")->GetComponent<game::GameManager>()
-                                                         : nullptr;
+    SceneObject* managers = engine.Find("/Managers/GameManager");
+    auto* manager = managers ? managers->GetComponent<game::GameManager>() : nullptr;
     if (!manager) {
         std::fprintf(stderr, "G0: the gameplay scene has no game manager\n");
         return 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +14,8 @@ struct ObjectId {
 
     [[nodiscard]] bool IsNone() const { return index == 0; }
     friend bool operator==(ObjectId a, ObjectId b) = default;
+    /// A fixed order (by index, then generation), for sorting and merging id lists.
+    friend auto operator<=>(ObjectId a, ObjectId b) = default;
 };
 
 }  // namespace tw

@@ -39,17 +39,12 @@ bool Accept(const btCollisionObject* object, uint32_t mask, bool triggers) {
     return ValidLayer(layer) && (mask & (1u << layer));
 }
 
-bool IdLess(const RaycastHit& a, const RaycastHit& b) {
-    const ObjectId x = a.collider.Id(), y = b.collider.Id();
-    return x.index != y.index ? x.index < y.index : x.generation < y.generation;
-}
-
 // One hit per collider, the nearest; the results sorted by distance (equal
 // distances by collider). Plain sorts with full keys: stable ones would take
 // a heap buffer on every query.
 void KeepNearestPerCollider(std::vector<RaycastHit>& hits) {
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (!(a.collider.Id() == b.collider.Id())) return IdLess(a, b);
+        if (!(a.collider.Id() == b.collider.Id())) return a.collider.Id() < b.collider.Id();
         return a.distance < b.distance;
     });
     hits.erase(std::unique(hits.begin(), hits.end(),
@@ -57,7 +52,7 @@ void KeepNearestPerCollider(std::vector<RaycastHit>& hits) {
                hits.end());
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
-        return IdLess(a, b);
+        return a.collider.Id() < b.collider.Id();
     });
 }
 
@@ -69,7 +64,6 @@ Collider* RayCollider(const btCollisionObject* object, const btCollisionWorld::L
 
 struct Cast {
     bool valid = false;  // a usable ray
-    bool ok = false;     // valid, and there is a current world to cast in
     btVector3 from, to;
     float length = 0;
     Vector3 unit{0, 0, 0};
@@ -84,7 +78,6 @@ Cast MakeCast(Vector3 origin, Vector3 direction, float maxDistance) {
     c.from = ToBt(origin);
     c.to = ToBt(origin + c.unit * c.length);
     c.valid = true;
-    c.ok = PhysicsWorld::Current() != nullptr;
     return c;
 }
 
@@ -246,7 +239,7 @@ bool Physics::HitsTriggers(QueryTriggerInteraction triggers) {
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     Cast c = MakeCast(origin, direction, maxDistance);
-    if (!c.ok) return false;
+    if (!c.valid || !PhysicsWorld::Current()) return false;
     NearestRay cb(c.from, c.to, layerMask, HitsTriggers(triggers));
     World().rayTest(c.from, c.to, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
@@ -293,7 +286,7 @@ namespace {
 void Sweep(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask, bool triggers,
            bool nearestOnly, std::vector<RaycastHit>& out) {
     Cast c = MakeCast(origin, direction, maxDistance);
-    if (!c.ok || !(radius > 0)) return;
+    if (!c.valid || !PhysicsWorld::Current() || !(radius > 0)) return;
     btSphereShape sphere(radius);
     SweepAll cb(c.length, layerMask, triggers, nearestOnly, out);
     btTransform from(btQuaternion::getIdentity(), c.from), to(btQuaternion::getIdentity(), c.to);

@@ -32,10 +32,9 @@ std::vector<PhysicsWorld*>& LiveWorlds() {
     return worlds;
 }
 
-bool IdLess(ObjectId x, ObjectId y) { return x.index != y.index ? x.index < y.index : x.generation < y.generation; }
 bool PairLess(const TriggerPair& x, const TriggerPair& y) {
-    if (!(x.a == y.a)) return IdLess(x.a, y.a);
-    return IdLess(x.b, y.b);
+    if (!(x.a == y.a)) return x.a < y.a;
+    return x.b < y.b;
 }
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -468,7 +467,7 @@ struct WorldOps {
             Collider* c1 = detail::ColliderOf(m->getBody1(), pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
             ObjectId a = c0->GetId(), b = c1->GetId();
-            if (IdLess(b, a)) std::swap(a, b);
+            if (b < a) std::swap(a, b);
             w.current.push_back({a, b});
         }
         std::sort(w.current.begin(), w.current.end(), PairLess);
