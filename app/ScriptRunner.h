@@ -11,7 +11,8 @@ namespace app {
 
 /// Plays an automation script against the running game: one command a line,
 /// run in order; checks are counted, a failed command or check does not stop
-/// the script. See docs/automation.md for the verbs.
+/// the script. The verbs themselves are the table in ScriptVerbs; see
+/// docs/automation.md.
 class ScriptRunner {
 public:
     struct Hooks {
@@ -43,13 +44,26 @@ public:
     /// # starts a comment outside quotes. Returns false with `error` on an open quote.
     static bool Tokenize(const std::string& line, std::vector<std::string>& words, std::string& error);
 
+    // What the verbs act through.
+
+    /// Runs `n` frames, fewer when the game quits meanwhile.
+    void Frames(long long n);
+    /// Ends the script after the current command.
+    void RequestQuit() { quit_ = true; }
+    [[nodiscard]] const Hooks& hooks() const { return hooks_; }
+    /// Where `print` writes.
+    [[nodiscard]] std::ostream& out() { return out_; }
+    /// Counts a check that held.
+    void Pass() { ++passed_; }
+    /// Counts a check that did not hold and prints "FAIL line N: what".
+    void Fail(const std::string& what);
+    /// The log lines written since the script began or the last `log clear`.
+    [[nodiscard]] const std::vector<tw::LogEntry>& logSeen() const { return seen_; }
+    void ClearLog() { seen_.clear(); }
+
 private:
     void RunLine(const std::string& line);
-    void Command(const std::vector<std::string>& w);
-    // Evaluates a check; `got` says what was seen when it fails. Throws on an unknown check.
-    bool Check(const std::vector<std::string>& w, size_t from, std::string& got);
     void Error(const std::string& message);
-    void Frames(long long n);
 
     Hooks hooks_;
     std::ostream& out_;

@@ -1,0 +1,596 @@
+#include "app/ScriptVerbs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Strings.h"
+#include "engine/events/EventList.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/services/Application.h"
+#include "engine/store/Store.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiQueries.h"
+
+using namespace tw;
+
+namespace app {
+namespace {
+
+using CommandError = ScriptVerbs::Error;
+using Words = ScriptVerbs::Words;
+constexpr size_t kAnyCount = ScriptVerbs::kAnyCount;
+
+// Thrown by a handler whose words fit the count but not the form (a comparison
+// that is not one, "walkto PATH 5"); becomes the form's usage.
+struct WrongForm {};
+
+// References in script values resolve against the running game.
+class ScriptContext : public ReadContext {
+public:
+    explicit ScriptContext(SceneObject* owner) : owner_(owner) {}
+    SceneObject* ResolveObject(std::string_view path) override {
+        if (str::StartsWith(path, "/")) return Engine::Current().Find(path);
+        return ResolveRelative(owner_, path);
+    }
+    std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string& error) override {
+        return AssetDatabase::Load(name, error);
+    }
+
+private:
+    SceneObject* owner_;
+};
+
+// A script value: JSON when it parses as JSON, else the word itself as a string.
+Json ParseValue(const std::string& word) {
+    try {
+        return Json::parse(word);
+    } catch (const Json::parse_error&) {
+        return Json(word);
+    }
+}
+
+SceneObject& FindObject(const std::string& path) {
+    SceneObject* o = Engine::Current().Find(path);
+    if (!o) throw CommandError("no object at " + path);
+    return *o;
+}
+
+SceneObject* TryFind(const std::string& path) { return Engine::Current().Find(path); }
+
+// The component of registered type `typeName` (or a type derived from it) on `o`.
+Object* FindTyped(SceneObject& o, const std::string& typeName, const TypeInfo*& typeOut) {
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type) throw CommandError("unknown type \"" + typeName + "\"");
+    typeOut = type;
+    if (type->kind == TypeKind::SceneObject) return &o;
+    if (typeName == "Transform") return &o.GetTransform();
+    for (const auto& c : o.Components()) {
+        const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
+        if (ct && ct->IsA(*type)) return c.get();
+    }
+    return nullptr;
+}
+
+struct FieldRef {
+    Object* self;
+    const FieldInfo* field;
+};
+
+FieldRef FindField(const std::string& path, const std::string& compField) {
+    size_t dot = compField.find('.');
+    if (dot == std::string::npos) throw CommandError("expected Component.Field, got \"" + compField + "\"");
+    SceneObject& o = FindObject(path);
+    const TypeInfo* type = nullptr;
+    std::string typeName = compField.substr(0, dot), fieldName = compField.substr(dot + 1);
+    Object* self = FindTyped(o, typeName, type);
+    if (!self) throw CommandError(path + " has no " + typeName + " component");
+    const FieldInfo* f = type->FindField(fieldName);
+    if (!f) throw CommandError("unknown field \"" + fieldName + "\" of " + typeName);
+    return {self, f};
+}
+
+Json ReadField(const FieldRef& r) { return r.field->write(FieldSelf(*r.field, *r.self)); }
+
+bool JsonEquals(const Json& got, const Json& want) {
+    if (got.is_number() && want.is_number()) {
+        double a = got.get<double>(), b = want.get<double>();
+        return std::abs(a - b) <= 1e-4 * std::max({1.0, std::abs(a), std::abs(b)});
+    }
+    if (got.is_array() && want.is_array()) {
+        if (got.size() != want.size()) return false;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (!JsonEquals(got[i], want[i])) return false;
+        return true;
+    }
+    if (got.is_string() && want.is_string()) {
+        // "/A/B" matches a component reference "/A/B:Type".
+        const std::string& g = got.get_ref<const std::string&>();
+        const std::string& w = want.get_ref<const std::string&>();
+        return g == w || (str::StartsWith(g, w + ":"));
+    }
+    return got == want;
+}
+
+// Text of a Text or InputField on the object.
+std::string ObjectText(SceneObject& o) {
+    for (const char* typeName : {"Text", "InputField"}) {
+        const TypeInfo* type = nullptr;
+        if (!TypeRegistry::Find(typeName)) continue;
+        Object* self = FindTyped(o, typeName, type);
+        if (!self) continue;
+        const FieldInfo* f = type->FindField("text");
+        if (!f) continue;
+        Json j = f->write(FieldSelf(*f, *self));
+        if (j.is_string()) return j.get<std::string>();
+    }
+    throw CommandError(o.Path() + " has no Text or InputField");
+}
+
+std::string Show(const Json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+
+bool CompareInt(int a, const std::string& op, int b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    throw CommandError("unknown comparison \"" + op + "\" (==, !=, <, <=, >, >=)");
+}
+
+// True for "==", false for "!="; anything else is not the form.
+bool IsEquality(const std::string& op) {
+    if (op != "==" && op != "!=") throw WrongForm{};
+    return op == "==";
+}
+
+int ArgInt(const Words& w, size_t i, const char* what) {
+    auto v = str::ParseInt(w[i]);
+    if (!v) throw CommandError(std::string(what) + " must be a 32-bit integer, got \"" + w[i] + "\"");
+    return *v;
+}
+
+double ArgNumber(const Words& w, size_t i, const char* what) {
+    auto v = str::ParseDouble(w[i]);
+    if (!v || !std::isfinite(*v)) throw CommandError(std::string(what) + " must be a number, got \"" + w[i] + "\"");
+    return *v;
+}
+
+int MouseButtonIndex(const std::string& name) {
+    if (name == "left") return 0;
+    if (name == "right") return 1;
+    if (name == "middle") return 2;
+    throw CommandError("mouse buttons are left, middle and right");
+}
+
+const std::string& KnownKey(const std::string& name) {
+    if (!InputFeed::IsKnownKey(name)) throw CommandError("unknown key \"" + name + "\"");
+    return name;
+}
+
+std::string_view FirstWord(std::string_view name) { return name.substr(0, name.find(' ')); }
+
+size_t NameWords(std::string_view name) { return 1 + static_cast<size_t>(std::count(name.begin(), name.end(), ' ')); }
+
+// True when the words begin with every word of the form's name.
+bool Names(const ScriptVerbs::Form& f, const Words& w) {
+    std::vector<std::string> parts = str::Split(f.name, ' ');
+    if (w.size() < parts.size()) return false;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != w[i]) return false;
+    return true;
+}
+
+// "usage: a", "usage: a or b", "usage: a, b or c".
+std::string Usage(const std::vector<const ScriptVerbs::Form*>& forms) {
+    std::string out = "usage: ";
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (i > 0) out += i + 1 == forms.size() ? " or " : ", ";
+        out += forms[i]->usage;
+    }
+    return out;
+}
+
+template <class T>
+std::string UsageOfName(const std::vector<T>& table, std::string_view name) {
+    std::vector<const ScriptVerbs::Form*> forms;
+    for (const T& f : table)
+        if (f.name == name) forms.push_back(&f);
+    return Usage(forms);
+}
+
+// The form the words name whose word count fits. Words that name no form are
+// an unknown verb or check when no form starts with their first word, and a
+// usage error listing the forms that do otherwise.
+template <class T>
+const T& Pick(const std::vector<T>& table, const Words& w, const char* kind) {
+    if (w.empty()) throw CommandError(std::string("missing a ") + kind);
+    std::vector<const ScriptVerbs::Form*> named, family;
+    for (const T& f : table) {
+        if (Names(f, w)) named.push_back(&f);
+        if (FirstWord(f.name) == w[0]) family.push_back(&f);
+    }
+    if (named.empty()) {
+        if (family.empty()) throw CommandError(std::string("unknown ") + kind + " \"" + w[0] + "\"");
+        throw CommandError(Usage(family));
+    }
+    for (const ScriptVerbs::Form* f : named) {
+        size_t args = w.size() - NameWords(f->name);
+        if (args >= f->minArgs && args <= f->maxArgs) return static_cast<const T&>(*f);
+    }
+    throw CommandError(Usage(named));
+}
+
+// Clicks a UI element's centre as a player does: move there, press, release, a frame each.
+void ClickAt(ScriptRunner& r, Vector2 centre) {
+    InputFeed::MouseMove(centre);
+    r.Frames(1);
+    InputFeed::MouseButton(0, true);
+    r.Frames(1);
+    InputFeed::MouseButton(0, false);
+    r.Frames(1);
+}
+
+using Verb = ScriptVerbs::Verb;
+using Check = ScriptVerbs::Check;
+
+// The verbs in the order docs/automation.md lists them.
+const std::vector<Verb> kVerbs = {
+    {{"scene", "scene NAME", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         auto op = SceneManager::LoadSceneAsync(w[1]);
+         long long guard = 0;
+         while (!op->isDone() && !r.quitRequested() && guard++ < 10000) r.Frames(1);
+         if (!op->succeeded()) throw CommandError("scene " + w[1] + " could not be loaded: " + op->error());
+         r.Frames(1);  // its Starts run at the beginning of the next frame
+     }},
+    {{"frames", "frames N", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         int n = ArgInt(w, 1, "a frame count");
+         if (n < 0) throw CommandError("a frame count is not negative");
+         r.Frames(n);
+     }},
+    {{"wait", "wait SECONDS", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         double s = ArgNumber(w, 1, "seconds");
+         double end = Time::time() + s;
+         long long frames = 0;
+         while (Time::time() + 1e-7 < end && !r.quitRequested()) {
+             if (Time::timeScale() <= 0 && ++frames > 100000)
+                 throw CommandError("game time is frozen (time scale 0): the wait cannot end");
+             r.Frames(1);
+         }
+     }},
+    {{"until", "until CHECK [timeout SECONDS]", 1, kAnyCount},
+     [](ScriptRunner& r, const Words& w) {
+         Words check(w.begin() + 1, w.end());
+         double timeout = 30;
+         if (check.size() >= 3 && check[check.size() - 2] == "timeout") {
+             timeout = ArgNumber(check, check.size() - 1, "a timeout");
+             check.resize(check.size() - 2);
+         }
+         std::string got;
+         double end = Time::time() + timeout;
+         long long frames = 0;
+         while (!r.quitRequested()) {
+             if (ScriptVerbs::Holds(r, check, got)) return;
+             if (Time::time() + 1e-7 >= end || ++frames > 1000000) break;
+             r.Frames(1);
+         }
+         r.Fail("until " + str::Join(check, " ") + " (timed out; got " + got + ")");
+     }},
+    {{"expect", "expect CHECK", 1, kAnyCount},
+     [](ScriptRunner& r, const Words& w) {
+         Words check(w.begin() + 1, w.end());
+         std::string got;
+         if (ScriptVerbs::Holds(r, check, got)) {
+             r.Pass();
+         } else {
+             r.Fail(str::Join(check, " ") + " (got " + got + ")");
+         }
+     }},
+    {{"call", "call PATH Component.Operation [ARG]", 2, 3},
+     [](ScriptRunner&, const Words& w) {
+         Json entry = {{"target", w[1]}, {"call", w[2]}};
+         if (w.size() == 4) entry["arg"] = ParseValue(w[3]);
+         ScriptContext ctx(TryFind(w[1]));
+         EventCall call;
+         if (!detail::ReadEventCall(call, entry, ctx)) {
+             std::vector<std::string> reasons;
+             for (const LoadFault& f : ctx.Faults()) reasons.push_back(f.reason);
+             throw CommandError(str::Join(reasons, "; "));
+         }
+         EventList::Call(call);
+     }},
+    {{"set", "set PATH Component.Field VALUE", 3, 3},
+     [](ScriptRunner&, const Words& w) {
+         FieldRef r = FindField(w[1], w[2]);
+         ScriptContext ctx(TryFind(w[1]));
+         if (!r.field->read(FieldSelf(*r.field, *r.self), ParseValue(w[3]), ctx)) {
+             throw CommandError(ctx.Faults().empty() ? "the value does not fit" : ctx.Faults().front().reason);
+         }
+     }},
+    {{"click", "click PATH", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         SceneObject& o = FindObject(w[1]);
+         auto centre = ui::ScreenCentre(o);
+         if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
+         ClickAt(r, *centre);
+     }},
+    {{"drag", "drag PATH TO_PATH", 2, 2},
+     [](ScriptRunner& r, const Words& w) {
+         auto from = ui::ScreenCentre(FindObject(w[1]));
+         if (!from) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
+         auto to = ui::ScreenCentre(FindObject(w[2]));
+         if (!to) throw CommandError(w[2] + " is not a UI element (it has no rect on a canvas)");
+         // A press, a move in even steps over several frames (so that the drag
+         // starts and every step is seen), and a release over the target.
+         constexpr int kSteps = 10;
+         InputFeed::MouseMove(*from);
+         r.Frames(1);
+         InputFeed::MouseButton(0, true);
+         r.Frames(1);
+         for (int i = 1; i <= kSteps; ++i) {
+             InputFeed::MouseMove(*from + (*to - *from) * (static_cast<float>(i) / kSteps));
+             r.Frames(1);
+         }
+         InputFeed::MouseButton(0, false);
+         r.Frames(1);
+     }},
+    {{"type", "type PATH \"TEXT\"", 2, 2},
+     [](ScriptRunner& r, const Words& w) {
+         SceneObject& o = FindObject(w[1]);
+         InputField* field = o.GetComponent<InputField>();
+         if (!field) throw CommandError(w[1] + " has no InputField");
+         auto centre = ui::ScreenCentre(o);
+         if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
+         // Focus it as a player does, by clicking it: a field a player could not
+         // reach is not typed into.
+         const Ref<InputField> ref(field);
+         ClickAt(r, *centre);
+         if (!ref.Get() || !ref.Get()->isFocused()) throw CommandError(w[1] + " could not be focused by a click");
+         InputFeed::TextInput(w[2]);
+         r.Frames(1);
+         InputFeed::KeyDown("Return");
+         r.Frames(1);
+         InputFeed::KeyUp("Return");
+         r.Frames(1);
+     }},
+    {{"key down", "key down NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::KeyDown(KnownKey(w[2])); }},
+    {{"key up", "key up NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::KeyUp(KnownKey(w[2])); }},
+    {{"key tap", "key tap NAME", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         const std::string& name = KnownKey(w[2]);
+         InputFeed::KeyDown(name);
+         r.Frames(1);
+         InputFeed::KeyUp(name);
+         r.Frames(1);
+     }},
+    {{"mouse move", "mouse move X Y", 2, 2},
+     [](ScriptRunner&, const Words& w) {
+         InputFeed::MouseMove({static_cast<float>(ArgNumber(w, 2, "X")), static_cast<float>(ArgNumber(w, 3, "Y"))});
+     }},
+    {{"mouse down", "mouse down left/middle/right", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), true); }},
+    {{"mouse up", "mouse up left/middle/right", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), false); }},
+    {{"touch begin", "touch begin ID X Y", 3, 3},
+     [](ScriptRunner&, const Words& w) {
+         InputFeed::TouchBegin(ArgInt(w, 2, "a finger id"),
+                               {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+     }},
+    {{"touch move", "touch move ID X Y", 3, 3},
+     [](ScriptRunner&, const Words& w) {
+         InputFeed::TouchMove(ArgInt(w, 2, "a finger id"),
+                              {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+     }},
+    {{"touch end", "touch end ID X Y", 3, 3},
+     [](ScriptRunner&, const Words& w) {
+         InputFeed::TouchEnd(ArgInt(w, 2, "a finger id"),
+                             {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+     }},
+    {{"axis", "axis NAME VALUE", 2, 2},
+     [](ScriptRunner&, const Words& w) {
+         InputFeed::SetAxis(w[1], static_cast<float>(ArgNumber(w, 2, "a value")));
+     }},
+    {{"button down", "button down NAME", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], true); }},
+    {{"button up", "button up NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], false); }},
+    {{"walkto", "walkto PATH [timeout SECONDS]", 1, 3},
+     [](ScriptRunner& r, const Words& w) {
+         if (!r.hooks().walkTo) throw CommandError("\"walkto\" is not available yet in this build");
+         if (w.size() == 3 || (w.size() == 4 && w[2] != "timeout")) throw WrongForm{};
+         double timeout = w.size() == 4 ? ArgNumber(w, 3, "a timeout") : 30.0;
+         std::string error;
+         if (!r.hooks().walkTo(w[1], timeout, error)) throw CommandError(error);
+         if (Application::QuitRequested()) r.RequestQuit();
+     }},
+    {{"store set", "store set KEY INT", 2, 2},
+     [](ScriptRunner&, const Words& w) { Store::Current().SetInt(w[2], ArgInt(w, 3, "a value")); }},
+    {{"store delete", "store delete KEY", 1, 1},
+     [](ScriptRunner&, const Words& w) { Store::Current().DeleteKey(w[2]); }},
+    {{"store clear", "store clear", 0, 0}, [](ScriptRunner&, const Words&) { Store::Current().DeleteAll(); }},
+    {{"platform", "platform desktop/android/iphone", 1, 1},
+     [](ScriptRunner&, const Words& w) {
+         auto p = Application::ParsePlatform(w[1]);
+         if (!p) throw CommandError("platforms are desktop, android and iphone");
+         Application::SetPlatform(*p);
+     }},
+    {{"network on", "network on", 0, 0},
+     [](ScriptRunner&, const Words&) {
+         Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+     }},
+    {{"network off", "network off", 0, 0},
+     [](ScriptRunner&, const Words&) { Application::SetReachabilityOverride(NetworkReachability::NotReachable); }},
+    {{"pause", "pause", 0, 0},
+     [](ScriptRunner& r, const Words&) {
+         Application::NotifyPause(true);
+         if (Application::QuitRequested()) r.RequestQuit();
+     }},
+    {{"resume", "resume", 0, 0},
+     [](ScriptRunner& r, const Words&) {
+         Application::NotifyPause(false);
+         if (Application::QuitRequested()) r.RequestQuit();
+     }},
+    {{"log clear", "log clear", 0, 0}, [](ScriptRunner& r, const Words&) { r.ClearLog(); }},
+    {{"print store", "print store KEY", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         if (Store::Current().HasKey(w[2])) {
+             r.out() << Store::Current().GetInt(w[2]) << std::endl;
+         } else {
+             r.out() << "absent" << std::endl;
+         }
+     }},
+    {{"print active", "print active PATH", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         r.out() << (FindObject(w[2]).activeInHierarchy() ? "true" : "false") << std::endl;
+     }},
+    {{"print text", "print text PATH", 1, 1},
+     [](ScriptRunner& r, const Words& w) { r.out() << ObjectText(FindObject(w[2])) << std::endl; }},
+    {{"print field", "print field PATH Component.Field", 2, 2},
+     [](ScriptRunner& r, const Words& w) {
+         Json j = ReadField(FindField(w[2], w[3]));
+         r.out() << (j.is_string() ? j.get<std::string>() : j.dump()) << std::endl;
+     }},
+    {{"print scene", "print scene", 0, 0},
+     [](ScriptRunner& r, const Words&) { r.out() << Engine::Current().ActiveScene().GetName() << std::endl; }},
+    {{"screenshot", "screenshot FILE", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         if (!r.hooks().screenshot) throw CommandError("\"screenshot\" is not available yet in this build");
+         std::string error;
+         if (!r.hooks().screenshot(w[1], error)) throw CommandError(error);
+     }},
+    {{"quit", "quit", 0, 0},
+     [](ScriptRunner& r, const Words&) {
+         r.RequestQuit();
+         Application::Quit();
+     }},
+};
+
+// The checks of `expect` and `until`, in the order docs/automation.md lists them.
+const std::vector<Check> kChecks = {
+    {{"store", "store KEY OP INT", 3, 3},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         Store& store = Store::Current();
+         got = store.HasKey(w[1]) ? std::to_string(store.GetInt(w[1])) : "absent";
+         return CompareInt(store.GetInt(w[1]), w[2], ArgInt(w, 3, "a value"));
+     }},
+    {{"store", "store KEY absent", 2, 2},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         if (w[2] != "absent") throw WrongForm{};
+         Store& store = Store::Current();
+         bool has = store.HasKey(w[1]);
+         got = has ? std::to_string(store.GetInt(w[1])) : "absent";
+         return !has;
+     }},
+    {{"active", "active PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         SceneObject* o = TryFind(w[1]);
+         got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
+         return o && o->activeInHierarchy();
+     }},
+    {{"inactive", "inactive PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         SceneObject* o = TryFind(w[1]);
+         got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
+         return o && !o->activeInHierarchy();
+     }},
+    {{"exists", "exists PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         bool exists = TryFind(w[1]) != nullptr;
+         got = exists ? "exists" : "missing";
+         return exists;
+     }},
+    {{"missing", "missing PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         bool exists = TryFind(w[1]) != nullptr;
+         got = exists ? "exists" : "missing";
+         return !exists;
+     }},
+    {{"text", "text PATH ==/!= \"TEXT\"", 3, 3},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         bool equal = IsEquality(w[2]);
+         std::string text = ObjectText(FindObject(w[1]));
+         got = "\"" + text + "\"";
+         return (text == w[3]) == equal;
+     }},
+    {{"field", "field PATH Component.Field ==/!= VALUE", 4, 4},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         bool equal = IsEquality(w[3]);
+         Json value = ReadField(FindField(w[1], w[2]));
+         got = Show(value);
+         return JsonEquals(value, ParseValue(w[4])) == equal;
+     }},
+    {{"log", "log \"LINE\"", 1, 1},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         bool seen = false;
+         for (const LogEntry& e : r.logSeen())
+             if (e.text == w[1]) seen = true;
+         got = seen ? "written" : "not written";
+         return seen;
+     }},
+    {{"nolog", "nolog \"LINE\"", 1, 1},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         bool seen = false;
+         for (const LogEntry& e : r.logSeen())
+             if (e.text == w[1]) seen = true;
+         got = seen ? "written" : "not written";
+         return !seen;
+     }},
+    {{"scene", "scene NAME", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         got = Engine::Current().ActiveScene().GetName();
+         std::string canonical = SceneManager::Resolve(w[1]);
+         return got == w[1] || (!canonical.empty() && got == canonical);
+     }},
+    {{"interactable", "interactable PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         auto* sel = FindObject(w[1]).GetComponent<Selectable>();
+         if (!sel) throw CommandError(w[1] + " has no button, slider or other selectable");
+         bool v = sel->IsInteractable();
+         got = v ? "interactable" : "not interactable";
+         return v;
+     }},
+    {{"playing", "playing PATH", 1, 1},
+     [](ScriptRunner&, const Words& w, std::string& got) {
+         SceneObject& o = FindObject(w[1]);
+         auto* src = o.GetComponent<AudioSource>();
+         if (!src) throw CommandError(w[1] + " has no AudioSource");
+         got = src->isPlaying() ? "playing" : "not playing";
+         return src->isPlaying();
+     }},
+};
+
+}  // namespace
+
+const std::vector<ScriptVerbs::Verb>& ScriptVerbs::Verbs() { return kVerbs; }
+
+const std::vector<ScriptVerbs::Check>& ScriptVerbs::Checks() { return kChecks; }
+
+void ScriptVerbs::Run(ScriptRunner& runner, const Words& words) {
+    const Verb& verb = Pick(kVerbs, words, "verb");
+    try {
+        verb.run(runner, words);
+    } catch (const WrongForm&) {
+        throw CommandError(UsageOfName(kVerbs, verb.name));
+    }
+}
+
+bool ScriptVerbs::Holds(ScriptRunner& runner, const Words& words, std::string& got) {
+    const Check& check = Pick(kChecks, words, "check");
+    try {
+        return check.holds(runner, words, got);
+    } catch (const WrongForm&) {
+        throw CommandError(UsageOfName(kChecks, check.name));
+    }
+}
+
+}  // namespace app
