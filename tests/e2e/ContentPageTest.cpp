@@ -1,0 +1,96 @@
+// docs/content.md's examples, written out as the files they name: the content
+// folder they make passes the game's check, and each `$ tamblewick ...` block
+// prints what the page shows.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Strings.h"
+#include "engine/services/Settings.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The body of every fenced code block of a Markdown file.
+std::vector<std::string> CodeBlocks(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> blocks;
+    std::string line, body;
+    bool inBlock = false;
+    while (std::getline(in, line)) {
+        if (tw::str::StartsWith(line, "```")) {
+            if (inBlock) blocks.push_back(body);
+            body.clear();
+            inBlock = !inBlock;
+        } else if (inBlock) {
+            body += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunShell(const std::string& command) {
+    RunResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(ContentPage, ItsExamplesMakeValidContentAndTheCheckPrintsWhatThePageShows) {
+    const std::string page = std::string(TW_SOURCE_DIR) + "/docs/content.md";
+    testsupport::TempDir dir;
+    std::vector<std::string> files, commands;
+    for (const std::string& block : CodeBlocks(page)) {
+        const std::string first = FirstLine(block);
+        // "// content/scenes/Kitchen.scene.json" names the file the block is.
+        if (tw::str::StartsWith(first, "// ") && first.find(' ', 3) == std::string::npos &&
+            tw::str::EndsWith(first, ".json")) {
+            files.push_back(first.substr(3));
+            dir.Write(files.back(), block);
+        } else if (tw::str::StartsWith(first, "$ tamblewick")) {
+            commands.push_back(block);
+        }
+    }
+    for (const char* kind : {".scene.json", ".prefab.json", ".asset.json", "SceneList.json", "layers.json",
+                             "settings.json"}) {
+        bool shown = false;
+        for (const std::string& f : files) shown = shown || tw::str::EndsWith(f, kind);
+        EXPECT_TRUE(shown) << "docs/content.md shows no " << kind << " file";
+    }
+    ASSERT_FALSE(commands.empty()) << "docs/content.md shows no `$ tamblewick --check` run";
+
+    for (const std::string& block : commands) {
+        const std::string command = FirstLine(block).substr(2);
+        const std::string expected = block.substr(block.find('\n') + 1);
+        SCOPED_TRACE(command);
+        RunResult r = RunShell("cd " + dir.Path() + " && TW_CONTENT_DIR=" + dir.Path() + "/content " + TW_BINARY_PATH +
+                          command.substr(std::string("tamblewick").size()));
+        EXPECT_EQ(r.output, expected);
+        const bool valid = expected.find("check: content is valid") != std::string::npos;
+        EXPECT_EQ(r.exitCode, valid ? 0 : 1);
+    }
+
+    // Settings are not part of the check; the game reads them when it starts.
+    EXPECT_TRUE(tw::Settings::Load(dir / "content/settings.json"));
+    tw::Settings::Clear();
+}
+
+}  // namespace
