@@ -1,6 +1,5 @@
-// docs/content.md's examples, written out as the files they name: the content
-// folder they make passes the game's check, and each `$ tamblewick ...` block
-// prints what the page shows.
+// The examples of docs/ played through the real binary: what the pages show is
+// what the game does.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -54,7 +53,10 @@ RunResult RunShell(const std::string& command) {
     return r;
 }
 
-TEST(ContentPage, ItsExamplesMakeValidContentAndTheCheckPrintsWhatThePageShows) {
+// docs/content.md's examples, written out as the files they name: the content
+// folder they make passes the game's check, and each `$ tamblewick ...` block
+// prints what the page shows.
+TEST(DocsExamples, ContentPageExamplesMakeValidContentAndTheCheckPrintsWhatThePageShows) {
     const std::string page = std::string(TW_SOURCE_DIR) + "/docs/content.md";
     testsupport::TempDir dir;
     std::vector<std::string> files, commands;
@@ -91,6 +93,30 @@ TEST(ContentPage, ItsExamplesMakeValidContentAndTheCheckPrintsWhatThePageShows) 
     // Settings are not part of the check; the game reads them when it starts.
     EXPECT_TRUE(tw::Settings::Load(dir / "content/settings.json"));
     tw::Settings::Clear();
+}
+
+// docs/automation.md's example script prints the lines the page shows after it
+// (the game's own log lines aside) and passes.
+TEST(DocsExamples, AutomationPageExampleScriptPrintsWhatThePageShows) {
+    std::vector<std::string> blocks = CodeBlocks(std::string(TW_SOURCE_DIR) + "/docs/automation.md");
+    ASSERT_GE(blocks.size(), 2u);
+    // The example is the last script on the page, its output the block after it.
+    const std::string& script = blocks[blocks.size() - 2];
+    const std::string& expected = blocks.back();
+    ASSERT_TRUE(tw::str::StartsWith(script, "# ")) << script;
+    testsupport::TempDir dir;
+    RunResult r = RunShell(std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH +
+                           " --headless --fixed-dt 0.0166667 --data " + (dir / "data") + " --script " +
+                           dir.Write("example.tws", script));
+    std::istringstream lines(r.output);
+    std::string line, printed;
+    while (std::getline(lines, line)) {
+        bool logLine = false;
+        for (const char* level : {"[log] ", "[warning] ", "[error] "}) logLine = logLine || tw::str::StartsWith(line, level);
+        if (!logLine) printed += line + "\n";
+    }
+    EXPECT_EQ(printed, expected) << r.output;
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 }  // namespace
