@@ -164,6 +164,12 @@ double ArgNumber(const Words& w, size_t i, const char* what) {
     return *v;
 }
 
+// The screen point X Y at words i and i + 1.
+Vector2 ArgPoint(const Words& w, size_t i) {
+    float x = static_cast<float>(ArgNumber(w, i, "X"));
+    return {x, static_cast<float>(ArgNumber(w, i + 1, "Y"))};
+}
+
 int MouseButtonIndex(const std::string& name) {
     if (name == "left") return 0;
     if (name == "right") return 1;
@@ -178,7 +184,9 @@ const std::string& KnownKey(const std::string& name) {
 
 std::string_view FirstWord(std::string_view name) { return name.substr(0, name.find(' ')); }
 
-size_t NameWords(std::string_view name) { return 1 + static_cast<size_t>(std::count(name.begin(), name.end(), ' ')); }
+size_t NameWords(std::string_view name) {
+    return 1 + static_cast<size_t>(std::count(name.begin(), name.end(), ' '));
+}
 
 // True when the words begin with every word of the form's name.
 bool Names(const ScriptVerbs::Form& f, const Words& w) {
@@ -237,6 +245,26 @@ void ClickAt(ScriptRunner& r, Vector2 centre) {
     r.Frames(1);
     InputFeed::MouseButton(0, false);
     r.Frames(1);
+}
+
+// What the state checks see, as their `got` shows it.
+const std::string& ActiveState(const std::string& path, std::string& got) {
+    SceneObject* o = TryFind(path);
+    got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
+    return got;
+}
+
+const std::string& Presence(const std::string& path, std::string& got) {
+    got = TryFind(path) ? "exists" : "missing";
+    return got;
+}
+
+const std::string& LogState(const ScriptRunner& r, const std::string& line, std::string& got) {
+    bool seen = false;
+    for (const LogEntry& e : r.logSeen())
+        if (e.text == line) seen = true;
+    got = seen ? "written" : "not written";
+    return got;
 }
 
 using Verb = ScriptVerbs::Verb;
@@ -364,8 +392,10 @@ const std::vector<Verb> kVerbs = {
          InputFeed::KeyUp("Return");
          r.Frames(1);
      }},
-    {{"key down", "key down NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::KeyDown(KnownKey(w[2])); }},
-    {{"key up", "key up NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::KeyUp(KnownKey(w[2])); }},
+    {{"key down", "key down NAME", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::KeyDown(KnownKey(w[2])); }},
+    {{"key up", "key up NAME", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::KeyUp(KnownKey(w[2])); }},
     {{"key tap", "key tap NAME", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          const std::string& name = KnownKey(w[2]);
@@ -376,7 +406,7 @@ const std::vector<Verb> kVerbs = {
      }},
     {{"mouse move", "mouse move X Y", 2, 2},
      [](ScriptRunner&, const Words& w) {
-         InputFeed::MouseMove({static_cast<float>(ArgNumber(w, 2, "X")), static_cast<float>(ArgNumber(w, 3, "Y"))});
+         InputFeed::MouseMove(ArgPoint(w, 2));
      }},
     {{"mouse down", "mouse down left/middle/right", 1, 1},
      [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), true); }},
@@ -384,18 +414,18 @@ const std::vector<Verb> kVerbs = {
      [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), false); }},
     {{"touch begin", "touch begin ID X Y", 3, 3},
      [](ScriptRunner&, const Words& w) {
-         InputFeed::TouchBegin(ArgInt(w, 2, "a finger id"),
-                               {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+         int id = ArgInt(w, 2, "a finger id");
+         InputFeed::TouchBegin(id, ArgPoint(w, 3));
      }},
     {{"touch move", "touch move ID X Y", 3, 3},
      [](ScriptRunner&, const Words& w) {
-         InputFeed::TouchMove(ArgInt(w, 2, "a finger id"),
-                              {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+         int id = ArgInt(w, 2, "a finger id");
+         InputFeed::TouchMove(id, ArgPoint(w, 3));
      }},
     {{"touch end", "touch end ID X Y", 3, 3},
      [](ScriptRunner&, const Words& w) {
-         InputFeed::TouchEnd(ArgInt(w, 2, "a finger id"),
-                             {static_cast<float>(ArgNumber(w, 3, "X")), static_cast<float>(ArgNumber(w, 4, "Y"))});
+         int id = ArgInt(w, 2, "a finger id");
+         InputFeed::TouchEnd(id, ArgPoint(w, 3));
      }},
     {{"axis", "axis NAME VALUE", 2, 2},
      [](ScriptRunner&, const Words& w) {
@@ -403,7 +433,8 @@ const std::vector<Verb> kVerbs = {
      }},
     {{"button down", "button down NAME", 1, 1},
      [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], true); }},
-    {{"button up", "button up NAME", 1, 1}, [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], false); }},
+    {{"button up", "button up NAME", 1, 1},
+     [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], false); }},
     {{"walkto", "walkto PATH [timeout SECONDS]", 1, 3},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().walkTo) throw CommandError("\"walkto\" is not available yet in this build");
@@ -429,7 +460,9 @@ const std::vector<Verb> kVerbs = {
          Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
      }},
     {{"network off", "network off", 0, 0},
-     [](ScriptRunner&, const Words&) { Application::SetReachabilityOverride(NetworkReachability::NotReachable); }},
+     [](ScriptRunner&, const Words&) {
+         Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+     }},
     {{"pause", "pause", 0, 0},
      [](ScriptRunner& r, const Words&) {
          Application::NotifyPause(true);
@@ -461,7 +494,9 @@ const std::vector<Verb> kVerbs = {
          r.out() << (j.is_string() ? j.get<std::string>() : j.dump()) << std::endl;
      }},
     {{"print scene", "print scene", 0, 0},
-     [](ScriptRunner& r, const Words&) { r.out() << Engine::Current().ActiveScene().GetName() << std::endl; }},
+     [](ScriptRunner& r, const Words&) {
+         r.out() << Engine::Current().ActiveScene().GetName() << std::endl;
+     }},
     {{"screenshot", "screenshot FILE", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().screenshot) throw CommandError("\"screenshot\" is not available yet in this build");
@@ -492,29 +527,13 @@ const std::vector<Check> kChecks = {
          return !has;
      }},
     {{"active", "active PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         SceneObject* o = TryFind(w[1]);
-         got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
-         return o && o->activeInHierarchy();
-     }},
+     [](ScriptRunner&, const Words& w, std::string& got) { return ActiveState(w[1], got) == "active"; }},
     {{"inactive", "inactive PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         SceneObject* o = TryFind(w[1]);
-         got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
-         return o && !o->activeInHierarchy();
-     }},
+     [](ScriptRunner&, const Words& w, std::string& got) { return ActiveState(w[1], got) == "inactive"; }},
     {{"exists", "exists PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         bool exists = TryFind(w[1]) != nullptr;
-         got = exists ? "exists" : "missing";
-         return exists;
-     }},
+     [](ScriptRunner&, const Words& w, std::string& got) { return Presence(w[1], got) == "exists"; }},
     {{"missing", "missing PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         bool exists = TryFind(w[1]) != nullptr;
-         got = exists ? "exists" : "missing";
-         return !exists;
-     }},
+     [](ScriptRunner&, const Words& w, std::string& got) { return Presence(w[1], got) == "missing"; }},
     {{"text", "text PATH ==/!= \"TEXT\"", 3, 3},
      [](ScriptRunner&, const Words& w, std::string& got) {
          bool equal = IsEquality(w[2]);
@@ -530,20 +549,10 @@ const std::vector<Check> kChecks = {
          return JsonEquals(value, ParseValue(w[4])) == equal;
      }},
     {{"log", "log \"LINE\"", 1, 1},
-     [](ScriptRunner& r, const Words& w, std::string& got) {
-         bool seen = false;
-         for (const LogEntry& e : r.logSeen())
-             if (e.text == w[1]) seen = true;
-         got = seen ? "written" : "not written";
-         return seen;
-     }},
+     [](ScriptRunner& r, const Words& w, std::string& got) { return LogState(r, w[1], got) == "written"; }},
     {{"nolog", "nolog \"LINE\"", 1, 1},
      [](ScriptRunner& r, const Words& w, std::string& got) {
-         bool seen = false;
-         for (const LogEntry& e : r.logSeen())
-             if (e.text == w[1]) seen = true;
-         got = seen ? "written" : "not written";
-         return !seen;
+         return LogState(r, w[1], got) == "not written";
      }},
     {{"scene", "scene NAME", 1, 1},
      [](ScriptRunner&, const Words& w, std::string& got) {

@@ -48,7 +48,8 @@ void ExpectSameUsages(const std::vector<std::string>& page, const std::vector<st
             ADD_FAILURE() << "`" << u << "` is in the table but not once in docs/automation.md, " << section;
     for (const std::string& u : page)
         if (std::find(table.begin(), table.end(), u) == table.end())
-            ADD_FAILURE() << "`" << u << "` is in docs/automation.md, " << section << ", but not in the table";
+            ADD_FAILURE() << "`" << u << "` is in docs/automation.md, " << section
+                          << ", but not in the table";
 }
 
 TEST(ScriptVerbs, TheAutomationPageListsEveryFormOfTheTableAndNoOther) {
@@ -98,8 +99,9 @@ TEST(ScriptVerbs, AMisusedVerbOrCheckIsAnErrorThatShowsItsUsage) {
         {"key down", "usage: key down NAME"},
         {"key sideways W", "usage: key down NAME, key up NAME or key tap NAME"},
         {"key", "usage: key down NAME, key up NAME or key tap NAME"},
-        {"print", "usage: print store KEY, print active PATH, print text PATH, "
-                  "print field PATH Component.Field or print scene"},
+        {"print",
+         "usage: print store KEY, print active PATH, print text PATH, "
+         "print field PATH Component.Field or print scene"},
         {"walkto /A 5", "usage: walkto PATH [timeout SECONDS]"},
         {"quit now", "usage: quit"},
         {"jump", "unknown verb \"jump\""},

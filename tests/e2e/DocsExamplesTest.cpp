@@ -1,10 +1,7 @@
 // The examples of docs/ played through the real binary: what the pages show is
 // what the game does.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "engine/base/Strings.h"
 #include "engine/services/Settings.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,23 +32,8 @@ std::vector<std::string> CodeBlocks(const std::string& path) {
     return blocks;
 }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunShell(const std::string& command) {
-    RunResult r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
 }
 
 // docs/content.md's examples, written out as the files they name: the content
@@ -71,8 +54,8 @@ TEST(DocsExamples, ContentPageExamplesMakeValidContentAndTheCheckPrintsWhatThePa
             commands.push_back(block);
         }
     }
-    for (const char* kind : {".scene.json", ".prefab.json", ".asset.json", "SceneList.json", "layers.json",
-                             "settings.json"}) {
+    for (const char* kind :
+         {".scene.json", ".prefab.json", ".asset.json", "SceneList.json", "layers.json", "settings.json"}) {
         bool shown = false;
         for (const std::string& f : files) shown = shown || tw::str::EndsWith(f, kind);
         EXPECT_TRUE(shown) << "docs/content.md shows no " << kind << " file";
@@ -83,8 +66,9 @@ TEST(DocsExamples, ContentPageExamplesMakeValidContentAndTheCheckPrintsWhatThePa
         const std::string command = FirstLine(block).substr(2);
         const std::string expected = block.substr(block.find('\n') + 1);
         SCOPED_TRACE(command);
-        RunResult r = RunShell("cd " + dir.Path() + " && TW_CONTENT_DIR=" + dir.Path() + "/content " + TW_BINARY_PATH +
-                          command.substr(std::string("tamblewick").size()));
+        testsupport::Shell::Result r =
+            testsupport::Shell::Run("cd " + dir.Path() + " && TW_CONTENT_DIR=" + dir.Path() + "/content " +
+                                    TW_BINARY_PATH + command.substr(std::string("tamblewick").size()));
         EXPECT_EQ(r.output, expected);
         const bool valid = expected.find("check: content is valid") != std::string::npos;
         EXPECT_EQ(r.exitCode, valid ? 0 : 1);
@@ -105,14 +89,16 @@ TEST(DocsExamples, AutomationPageExampleScriptPrintsWhatThePageShows) {
     const std::string& expected = blocks.back();
     ASSERT_TRUE(tw::str::StartsWith(script, "# ")) << script;
     testsupport::TempDir dir;
-    RunResult r = RunShell(std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH +
-                           " --headless --fixed-dt 0.0166667 --data " + (dir / "data") + " --script " +
-                           dir.Write("example.tws", script));
+    testsupport::Shell::Result r =
+        testsupport::Shell::Run(std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " +
+                                TW_BINARY_PATH + " --headless --fixed-dt 0.0166667 --data " + (dir / "data") +
+                                " --script " + dir.Write("example.tws", script));
     std::istringstream lines(r.output);
     std::string line, printed;
     while (std::getline(lines, line)) {
         bool logLine = false;
-        for (const char* level : {"[log] ", "[warning] ", "[error] "}) logLine = logLine || tw::str::StartsWith(line, level);
+        for (const char* level : {"[log] ", "[warning] ", "[error] "})
+            logLine = logLine || tw::str::StartsWith(line, level);
         if (!logLine) printed += line + "\n";
     }
     EXPECT_EQ(printed, expected) << r.output;

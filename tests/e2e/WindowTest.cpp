@@ -15,28 +15,18 @@
 #include <thread>
 
 #include "engine/render/PngImage.h"
+#include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = testsupport::Shell::Result;
 
 RunResult RunBinary(const std::string& env, const std::string& args) {
-    std::string cmd = env + " TW_CONTENT_DIR=" + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testsupport::Shell::Run(env + " TW_CONTENT_DIR=" + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH + " " +
+                                   args);
 }
 
 bool OnPath(const char* program) {
