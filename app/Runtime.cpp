@@ -7,16 +7,12 @@
 #include <iostream>
 #include <thread>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/WindowEvents.h"
@@ -27,7 +23,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Settings.h"
 #include "engine/store/Store.h"
-#include "engine/ui/EventSystem.h"
+#include "game/core/GameSystems.h"
 
 using namespace tw;
 
@@ -35,15 +31,8 @@ namespace app {
 
 struct Runtime::Impl {
     Options options;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<InputSystem> input;
-    std::unique_ptr<EventSystem> ui;
-    std::unique_ptr<PhysicsWorld> physics;  // joins the engine's systems itself
-    std::unique_ptr<AnimationSystem> animation;
-    std::unique_ptr<AudioSystem> audio;
-    std::unique_ptr<RenderSystem> render;
-    Store store;
-    GlRenderer* gl = nullptr;  // owned by `render` while it lives
+    std::unique_ptr<Engine> engine;  // owns every system
+    GlRenderer* gl = nullptr;        // owned by the engine's RenderSystem while it lives
     std::string glError;       // why there is no GL renderer
     WindowEvents::Options events;
     long long framesRun = 0;
@@ -81,28 +70,17 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     }
     Settings::Load(Content::PathOf("settings.json"), options.settingsFile);
 
-    std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
-    Application::SetDataPath(dataDir);
-    m.store.Open(dataDir);  // reports a missing, locked or corrupt file itself and goes on in memory
-    Store::SetCurrent(&m.store);
-    if (!options.platform.empty()) Application::SetPlatform(*Application::ParsePlatform(options.platform));
-
     m.engine = std::make_unique<Engine>();
-    m.input = std::make_unique<InputSystem>();
-    m.ui = std::make_unique<EventSystem>();
-    m.ui->submitToRenderer = true;  // the canvases and the overlay are drawn over the scene
+    Engine& engine = *m.engine;
     // Headless runs keep audio time with the null device; the window plays through SDL
     // (and stays silent on a machine without a sound card).
-    m.audio = options.headless ? std::make_unique<AudioSystem>()
-                               : std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>());
-    m.render = std::make_unique<RenderSystem>();
-    m.engine->AddSystem(m.input.get());
-    m.engine->AddSystem(m.ui.get());
-    m.physics = std::make_unique<PhysicsWorld>(*m.engine);
-    m.animation = std::make_unique<AnimationSystem>();
-    m.engine->AddSystem(m.animation.get());
-    m.engine->AddSystem(m.audio.get());
-    m.engine->AddSystem(m.render.get());
+    game::AddGameSystems(engine, options.headless ? nullptr : std::make_unique<SdlAudioDevice>());
+    Application& application = engine.Get<Application>();
+    const std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
+    application.SetDataPath(dataDir);
+    // Reports a missing, locked or corrupt file itself and goes on in memory.
+    engine.Get<Store>().Open(dataDir);
+    if (!options.platform.empty()) application.SetPlatform(*Application::ParsePlatform(options.platform));
 
     // The drawing surface: a window, or offscreen when a headless run may take screenshots.
     const bool offscreen = options.headless;
@@ -110,8 +88,8 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         GlWindowDesc desc;
         desc.offscreen = offscreen;
         if (offscreen) {
-            desc.width = Screen::width();
-            desc.height = Screen::height();
+            desc.width = engine.GetScreen().width();
+            desc.height = engine.GetScreen().height();
         }
         std::string error;
         auto window = GlWindow::Create(desc, error);
@@ -121,7 +99,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
             m.gl = gl.get();
             Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
                       m.gl->window().description());
-            m.render->SetRenderer(std::move(gl));
+            engine.Get<RenderSystem>().SetRenderer(std::move(gl));
         } else if (!offscreen) {
             std::cerr << "tamblewick: " << error << " (run with --headless where there is no display)\n";
             return false;
@@ -131,14 +109,14 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         }
     }
     if (!offscreen && m.gl) {
-        Application::SetUrlOpener(&Application::SystemUrlOpener);
-        m.events.mouseAsTouch = Application::isMobilePlatform();
-        m.events.textInput = [](const char* utf8) { InputFeed::TextInput(utf8); };
+        application.SetUrlOpener(&Application::SystemUrlOpener);
+        m.events.mouseAsTouch = application.isMobilePlatform();
+        m.events.textInput = [&engine](const char* utf8) { engine.Get<Input>().Feed().TextInput(utf8); };
         int w = 0, h = 0;
         m.gl->window().DrawableSize(w, h);
-        Screen::SetResolution(w, h);
+        engine.GetScreen().SetResolution(w, h);
     }
-    SceneLoader::InstallSceneFactory(*m.engine);
+    SceneLoader::InstallSceneFactory(engine);
 
     // The first scene: the one asked for, else the first of the scene list.
     std::string first = options.scene;
@@ -154,15 +132,18 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         std::cerr << "tamblewick: scene \"" << canonical << "\" has faults\n";
         return false;
     }
-    m.engine->SetActiveScene(std::move(r.scene));
+    engine.SetActiveScene(std::move(r.scene));
     m.last = std::chrono::steady_clock::now();
     return true;
 }
 
+Engine& Runtime::engine() const { return *impl_->engine; }
+
 // The cursor as the game asks for it (the orbit rig locks and hides it while the
 // mouse turns the camera), applied when it changes.
 void Runtime::ApplyCursor(Impl& m) {
-    const bool locked = Cursor::locked(), visible = Cursor::visible();
+    const Cursor& cursor = m.engine->Get<Input>().GetCursor();
+    const bool locked = cursor.locked(), visible = cursor.visible();
     if (locked == m.cursorLocked && visible == m.cursorVisible) return;
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
@@ -178,7 +159,8 @@ void Runtime::StepFrame() {
         dt = *m.options.fixedDt;
     } else {
         // Keep to the target frame rate (60 when the game sets none) without spinning.
-        int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+        const int target = m.engine->GetTime().targetFrameRate();
+        const int fps = target > 0 ? target : 60;
         auto frame = std::chrono::duration<double>(1.0 / fps);
         auto next = m.last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
         auto now = std::chrono::steady_clock::now();
@@ -187,7 +169,7 @@ void Runtime::StepFrame() {
         dt = std::chrono::duration<double>(now - m.last).count();
         m.last = now;
     }
-    if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(m.gl->window(), m.events);
+    if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(*m.engine, m.gl->window(), m.events);
     m.engine->Step(dt);
     if (m.gl && !m.gl->window().offscreen()) ApplyCursor(m);
     ++m.framesRun;
@@ -195,7 +177,7 @@ void Runtime::StepFrame() {
 
 void Runtime::RunLoop() {
     Impl& m = *impl_;
-    while (!Application::QuitRequested()) {
+    while (!m.engine->Get<Application>().QuitRequested()) {
         if (m.options.frames && m.framesRun >= *m.options.frames) break;
         StepFrame();
     }
@@ -225,17 +207,9 @@ void Runtime::Stop() {
             std::cerr << "tamblewick: cannot write the screenshot " << m.options.screenshot << ": " << error << "\n";
         }
     }
-    m.physics.reset();  // the physics world leaves before the engine, as it asks
-    m.engine.reset();
-    m.animation.reset();
-    m.render.reset();  // the GL renderer and its window go with it
+    m.engine->Get<Store>().Save();
+    m.engine.reset();  // scenes first, then the systems: the GL renderer, its window and the store go with it
     m.gl = nullptr;
-    m.audio.reset();
-    m.ui.reset();
-    m.input.reset();
-    m.store.Save();
-    Store::SetCurrent(nullptr);
-    m.store.Close();
 }
 
 }  // namespace app

@@ -37,6 +37,8 @@ public:
     bool Screenshot(const std::string& file, std::string& error);
     /// Writes --screenshot, if given, then shuts down.
     void Stop();
+    /// The engine that runs the game (between Start and Stop).
+    [[nodiscard]] tw::Engine& engine() const;
 
 private:
     struct Impl;

@@ -5,13 +5,15 @@
 #include <sstream>
 
 #include "app/ScriptVerbs.h"
+#include "engine/scene/Engine.h"
 #include "engine/services/Application.h"
 
 using namespace tw;
 
 namespace app {
 
-ScriptRunner::ScriptRunner(Hooks hooks, std::ostream& out) : hooks_(std::move(hooks)), out_(out) {
+ScriptRunner::ScriptRunner(tw::Engine& engine, Hooks hooks, std::ostream& out)
+    : engine_(engine), hooks_(std::move(hooks)), out_(out) {
     sink_ = Log::AddSink([this](const LogEntry& e) { seen_.push_back(e); });
 }
 
@@ -90,7 +92,7 @@ void ScriptRunner::Error(const std::string& message) {
 void ScriptRunner::Frames(long long n) {
     for (long long i = 0; i < n && !quit_; ++i) {
         hooks_.stepFrame();
-        if (Application::QuitRequested()) quit_ = true;
+        if (engine_.Get<Application>().QuitRequested()) quit_ = true;
     }
 }
 

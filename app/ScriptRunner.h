@@ -7,6 +7,10 @@
 
 #include "engine/base/Log.h"
 
+namespace tw {
+class Engine;
+}
+
 namespace app {
 
 /// Plays an automation script against the running game: one command a line,
@@ -23,7 +27,8 @@ public:
         std::function<bool(const std::string& path, double timeout, std::string& error)> walkTo;
     };
 
-    ScriptRunner(Hooks hooks, std::ostream& out);
+    /// Plays against `engine`, which runs the game; `hooks` step its frames.
+    ScriptRunner(tw::Engine& engine, Hooks hooks, std::ostream& out);
     ~ScriptRunner();
 
     /// Runs a script file; returns false if it could not be read.
@@ -46,6 +51,8 @@ public:
 
     // What the verbs act through.
 
+    /// The engine the script plays against.
+    [[nodiscard]] tw::Engine& engine() const { return engine_; }
     /// Runs `n` frames, fewer when the game quits meanwhile.
     void Frames(long long n);
     /// Ends the script after the current command.
@@ -65,6 +72,7 @@ private:
     void RunLine(const std::string& line);
     void Error(const std::string& message);
 
+    tw::Engine& engine_;
     Hooks hooks_;
     std::ostream& out_;
     int line_ = 0;

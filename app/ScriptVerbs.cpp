@@ -35,9 +35,9 @@ struct WrongForm {};
 // References in script values resolve against the running game.
 class ScriptContext : public ReadContext {
 public:
-    explicit ScriptContext(SceneObject* owner) : owner_(owner) {}
+    ScriptContext(Engine& engine, SceneObject* owner) : engine_(engine), owner_(owner) {}
     SceneObject* ResolveObject(std::string_view path) override {
-        if (str::StartsWith(path, "/")) return Engine::Current().Find(path);
+        if (str::StartsWith(path, "/")) return engine_.Find(path);
         return ResolveRelative(owner_, path);
     }
     std::shared_ptr<Asset> LoadAsset(std::string_view name, std::string& error) override {
@@ -45,6 +45,7 @@ public:
     }
 
 private:
+    Engine& engine_;
     SceneObject* owner_;
 };
 
@@ -57,13 +58,13 @@ Json ParseValue(const std::string& word) {
     }
 }
 
-SceneObject& FindObject(const std::string& path) {
-    SceneObject* o = Engine::Current().Find(path);
+SceneObject& FindObject(Engine& engine, const std::string& path) {
+    SceneObject* o = engine.Find(path);
     if (!o) throw CommandError("no object at " + path);
     return *o;
 }
 
-SceneObject* TryFind(const std::string& path) { return Engine::Current().Find(path); }
+SceneObject* TryFind(Engine& engine, const std::string& path) { return engine.Find(path); }
 
 // The component of registered type `typeName` (or a type derived from it) on `o`.
 Object* FindTyped(SceneObject& o, const std::string& typeName, const TypeInfo*& typeOut) {
@@ -84,10 +85,10 @@ struct FieldRef {
     const FieldInfo* field;
 };
 
-FieldRef FindField(const std::string& path, const std::string& compField) {
+FieldRef FindField(Engine& engine, const std::string& path, const std::string& compField) {
     size_t dot = compField.find('.');
     if (dot == std::string::npos) throw CommandError("expected Component.Field, got \"" + compField + "\"");
-    SceneObject& o = FindObject(path);
+    SceneObject& o = FindObject(engine, path);
     const TypeInfo* type = nullptr;
     std::string typeName = compField.substr(0, dot), fieldName = compField.substr(dot + 1);
     Object* self = FindTyped(o, typeName, type);
@@ -239,23 +240,23 @@ const T& Pick(const std::vector<T>& table, const Words& w, const char* kind) {
 
 // Clicks a UI element's centre as a player does: move there, press, release, a frame each.
 void ClickAt(ScriptRunner& r, Vector2 centre) {
-    InputFeed::MouseMove(centre);
+    r.engine().Get<Input>().Feed().MouseMove(centre);
     r.Frames(1);
-    InputFeed::MouseButton(0, true);
+    r.engine().Get<Input>().Feed().MouseButton(0, true);
     r.Frames(1);
-    InputFeed::MouseButton(0, false);
+    r.engine().Get<Input>().Feed().MouseButton(0, false);
     r.Frames(1);
 }
 
 // What the state checks see, as their `got` shows it.
-const std::string& ActiveState(const std::string& path, std::string& got) {
-    SceneObject* o = TryFind(path);
+const std::string& ActiveState(Engine& engine, const std::string& path, std::string& got) {
+    SceneObject* o = TryFind(engine, path);
     got = !o ? "missing" : (o->activeInHierarchy() ? "active" : "inactive");
     return got;
 }
 
-const std::string& Presence(const std::string& path, std::string& got) {
-    got = TryFind(path) ? "exists" : "missing";
+const std::string& Presence(Engine& engine, const std::string& path, std::string& got) {
+    got = TryFind(engine, path) ? "exists" : "missing";
     return got;
 }
 
@@ -274,7 +275,7 @@ using Check = ScriptVerbs::Check;
 const std::vector<Verb> kVerbs = {
     {{"scene", "scene NAME", 1, 1},
      [](ScriptRunner& r, const Words& w) {
-         auto op = SceneManager::LoadSceneAsync(w[1]);
+         auto op = r.engine().GetSceneManager().LoadSceneAsync(w[1]);
          long long guard = 0;
          while (!op->isDone() && !r.quitRequested() && guard++ < 10000) r.Frames(1);
          if (!op->succeeded()) throw CommandError("scene " + w[1] + " could not be loaded: " + op->error());
@@ -289,10 +290,10 @@ const std::vector<Verb> kVerbs = {
     {{"wait", "wait SECONDS", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          double s = ArgNumber(w, 1, "seconds");
-         double end = Time::time() + s;
+         double end = r.engine().GetTime().time() + s;
          long long frames = 0;
-         while (Time::time() + 1e-7 < end && !r.quitRequested()) {
-             if (Time::timeScale() <= 0 && ++frames > 100000)
+         while (r.engine().GetTime().time() + 1e-7 < end && !r.quitRequested()) {
+             if (r.engine().GetTime().timeScale() <= 0 && ++frames > 100000)
                  throw CommandError("game time is frozen (time scale 0): the wait cannot end");
              r.Frames(1);
          }
@@ -306,11 +307,11 @@ const std::vector<Verb> kVerbs = {
              check.resize(check.size() - 2);
          }
          std::string got;
-         double end = Time::time() + timeout;
+         double end = r.engine().GetTime().time() + timeout;
          long long frames = 0;
          while (!r.quitRequested()) {
              if (ScriptVerbs::Holds(r, check, got)) return;
-             if (Time::time() + 1e-7 >= end || ++frames > 1000000) break;
+             if (r.engine().GetTime().time() + 1e-7 >= end || ++frames > 1000000) break;
              r.Frames(1);
          }
          r.Fail("until " + str::Join(check, " ") + " (timed out; got " + got + ")");
@@ -326,10 +327,10 @@ const std::vector<Verb> kVerbs = {
          }
      }},
     {{"call", "call PATH Component.Operation [ARG]", 2, 3},
-     [](ScriptRunner&, const Words& w) {
+     [](ScriptRunner& r, const Words& w) {
          Json entry = {{"target", w[1]}, {"call", w[2]}};
          if (w.size() == 4) entry["arg"] = ParseValue(w[3]);
-         ScriptContext ctx(TryFind(w[1]));
+         ScriptContext ctx(r.engine(), TryFind(r.engine(), w[1]));
          EventCall call;
          if (!detail::ReadEventCall(call, entry, ctx)) {
              std::vector<std::string> reasons;
@@ -339,43 +340,43 @@ const std::vector<Verb> kVerbs = {
          EventList::Call(call);
      }},
     {{"set", "set PATH Component.Field VALUE", 3, 3},
-     [](ScriptRunner&, const Words& w) {
-         FieldRef r = FindField(w[1], w[2]);
-         ScriptContext ctx(TryFind(w[1]));
-         if (!r.field->read(FieldSelf(*r.field, *r.self), ParseValue(w[3]), ctx)) {
+     [](ScriptRunner& r, const Words& w) {
+         FieldRef f = FindField(r.engine(), w[1], w[2]);
+         ScriptContext ctx(r.engine(), TryFind(r.engine(), w[1]));
+         if (!f.field->read(FieldSelf(*f.field, *f.self), ParseValue(w[3]), ctx)) {
              throw CommandError(ctx.Faults().empty() ? "the value does not fit" : ctx.Faults().front().reason);
          }
      }},
     {{"click", "click PATH", 1, 1},
      [](ScriptRunner& r, const Words& w) {
-         SceneObject& o = FindObject(w[1]);
+         SceneObject& o = FindObject(r.engine(), w[1]);
          auto centre = ui::ScreenCentre(o);
          if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
          ClickAt(r, *centre);
      }},
     {{"drag", "drag PATH TO_PATH", 2, 2},
      [](ScriptRunner& r, const Words& w) {
-         auto from = ui::ScreenCentre(FindObject(w[1]));
+         auto from = ui::ScreenCentre(FindObject(r.engine(), w[1]));
          if (!from) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
-         auto to = ui::ScreenCentre(FindObject(w[2]));
+         auto to = ui::ScreenCentre(FindObject(r.engine(), w[2]));
          if (!to) throw CommandError(w[2] + " is not a UI element (it has no rect on a canvas)");
          // A press, a move in even steps over several frames (so that the drag
          // starts and every step is seen), and a release over the target.
          constexpr int kSteps = 10;
-         InputFeed::MouseMove(*from);
+         r.engine().Get<Input>().Feed().MouseMove(*from);
          r.Frames(1);
-         InputFeed::MouseButton(0, true);
+         r.engine().Get<Input>().Feed().MouseButton(0, true);
          r.Frames(1);
          for (int i = 1; i <= kSteps; ++i) {
-             InputFeed::MouseMove(*from + (*to - *from) * (static_cast<float>(i) / kSteps));
+             r.engine().Get<Input>().Feed().MouseMove(*from + (*to - *from) * (static_cast<float>(i) / kSteps));
              r.Frames(1);
          }
-         InputFeed::MouseButton(0, false);
+         r.engine().Get<Input>().Feed().MouseButton(0, false);
          r.Frames(1);
      }},
     {{"type", "type PATH \"TEXT\"", 2, 2},
      [](ScriptRunner& r, const Words& w) {
-         SceneObject& o = FindObject(w[1]);
+         SceneObject& o = FindObject(r.engine(), w[1]);
          InputField* field = o.GetComponent<InputField>();
          if (!field) throw CommandError(w[1] + " has no InputField");
          auto centre = ui::ScreenCentre(o);
@@ -385,56 +386,56 @@ const std::vector<Verb> kVerbs = {
          const Ref<InputField> ref(field);
          ClickAt(r, *centre);
          if (!ref.Get() || !ref.Get()->isFocused()) throw CommandError(w[1] + " could not be focused by a click");
-         InputFeed::TextInput(w[2]);
+         r.engine().Get<Input>().Feed().TextInput(w[2]);
          r.Frames(1);
-         InputFeed::KeyDown("Return");
+         r.engine().Get<Input>().Feed().KeyDown("Return");
          r.Frames(1);
-         InputFeed::KeyUp("Return");
+         r.engine().Get<Input>().Feed().KeyUp("Return");
          r.Frames(1);
      }},
     {{"key down", "key down NAME", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::KeyDown(KnownKey(w[2])); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyDown(KnownKey(w[2])); }},
     {{"key up", "key up NAME", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::KeyUp(KnownKey(w[2])); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyUp(KnownKey(w[2])); }},
     {{"key tap", "key tap NAME", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          const std::string& name = KnownKey(w[2]);
-         InputFeed::KeyDown(name);
+         r.engine().Get<Input>().Feed().KeyDown(name);
          r.Frames(1);
-         InputFeed::KeyUp(name);
+         r.engine().Get<Input>().Feed().KeyUp(name);
          r.Frames(1);
      }},
     {{"mouse move", "mouse move X Y", 2, 2},
-     [](ScriptRunner&, const Words& w) {
-         InputFeed::MouseMove(ArgPoint(w, 2));
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().MouseMove(ArgPoint(w, 2));
      }},
     {{"mouse down", "mouse down left/middle/right", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), true); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), true); }},
     {{"mouse up", "mouse up left/middle/right", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::MouseButton(MouseButtonIndex(w[2]), false); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), false); }},
     {{"touch begin", "touch begin ID X Y", 3, 3},
-     [](ScriptRunner&, const Words& w) {
+     [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
-         InputFeed::TouchBegin(id, ArgPoint(w, 3));
+         r.engine().Get<Input>().Feed().TouchBegin(id, ArgPoint(w, 3));
      }},
     {{"touch move", "touch move ID X Y", 3, 3},
-     [](ScriptRunner&, const Words& w) {
+     [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
-         InputFeed::TouchMove(id, ArgPoint(w, 3));
+         r.engine().Get<Input>().Feed().TouchMove(id, ArgPoint(w, 3));
      }},
     {{"touch end", "touch end ID X Y", 3, 3},
-     [](ScriptRunner&, const Words& w) {
+     [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
-         InputFeed::TouchEnd(id, ArgPoint(w, 3));
+         r.engine().Get<Input>().Feed().TouchEnd(id, ArgPoint(w, 3));
      }},
     {{"axis", "axis NAME VALUE", 2, 2},
-     [](ScriptRunner&, const Words& w) {
-         InputFeed::SetAxis(w[1], static_cast<float>(ArgNumber(w, 2, "a value")));
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().SetAxis(w[1], static_cast<float>(ArgNumber(w, 2, "a value")));
      }},
     {{"button down", "button down NAME", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], true); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], true); }},
     {{"button up", "button up NAME", 1, 1},
-     [](ScriptRunner&, const Words& w) { InputFeed::SetButton(w[2], false); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], false); }},
     {{"walkto", "walkto PATH [timeout SECONDS]", 1, 3},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().walkTo) throw CommandError("\"walkto\" is not available yet in this build");
@@ -442,60 +443,60 @@ const std::vector<Verb> kVerbs = {
          double timeout = w.size() == 4 ? ArgNumber(w, 3, "a timeout") : 30.0;
          std::string error;
          if (!r.hooks().walkTo(w[1], timeout, error)) throw CommandError(error);
-         if (Application::QuitRequested()) r.RequestQuit();
+         if (r.engine().Get<Application>().QuitRequested()) r.RequestQuit();
      }},
     {{"store set", "store set KEY INT", 2, 2},
-     [](ScriptRunner&, const Words& w) { Store::Current().SetInt(w[2], ArgInt(w, 3, "a value")); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Store>().SetInt(w[2], ArgInt(w, 3, "a value")); }},
     {{"store delete", "store delete KEY", 1, 1},
-     [](ScriptRunner&, const Words& w) { Store::Current().DeleteKey(w[2]); }},
-    {{"store clear", "store clear", 0, 0}, [](ScriptRunner&, const Words&) { Store::Current().DeleteAll(); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Store>().DeleteKey(w[2]); }},
+    {{"store clear", "store clear", 0, 0}, [](ScriptRunner& r, const Words&) { r.engine().Get<Store>().DeleteAll(); }},
     {{"platform", "platform desktop/android/iphone", 1, 1},
-     [](ScriptRunner&, const Words& w) {
+     [](ScriptRunner& r, const Words& w) {
          auto p = Application::ParsePlatform(w[1]);
          if (!p) throw CommandError("platforms are desktop, android and iphone");
-         Application::SetPlatform(*p);
+         r.engine().Get<Application>().SetPlatform(*p);
      }},
     {{"network on", "network on", 0, 0},
-     [](ScriptRunner&, const Words&) {
-         Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+     [](ScriptRunner& r, const Words&) {
+         r.engine().Get<Application>().SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
      }},
     {{"network off", "network off", 0, 0},
-     [](ScriptRunner&, const Words&) {
-         Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+     [](ScriptRunner& r, const Words&) {
+         r.engine().Get<Application>().SetReachabilityOverride(NetworkReachability::NotReachable);
      }},
     {{"pause", "pause", 0, 0},
      [](ScriptRunner& r, const Words&) {
-         Application::NotifyPause(true);
-         if (Application::QuitRequested()) r.RequestQuit();
+         r.engine().Get<Application>().NotifyPause(true);
+         if (r.engine().Get<Application>().QuitRequested()) r.RequestQuit();
      }},
     {{"resume", "resume", 0, 0},
      [](ScriptRunner& r, const Words&) {
-         Application::NotifyPause(false);
-         if (Application::QuitRequested()) r.RequestQuit();
+         r.engine().Get<Application>().NotifyPause(false);
+         if (r.engine().Get<Application>().QuitRequested()) r.RequestQuit();
      }},
     {{"log clear", "log clear", 0, 0}, [](ScriptRunner& r, const Words&) { r.ClearLog(); }},
     {{"print store", "print store KEY", 1, 1},
      [](ScriptRunner& r, const Words& w) {
-         if (Store::Current().HasKey(w[2])) {
-             r.out() << Store::Current().GetInt(w[2]) << std::endl;
+         if (r.engine().Get<Store>().HasKey(w[2])) {
+             r.out() << r.engine().Get<Store>().GetInt(w[2]) << std::endl;
          } else {
              r.out() << "absent" << std::endl;
          }
      }},
     {{"print active", "print active PATH", 1, 1},
      [](ScriptRunner& r, const Words& w) {
-         r.out() << (FindObject(w[2]).activeInHierarchy() ? "true" : "false") << std::endl;
+         r.out() << (FindObject(r.engine(), w[2]).activeInHierarchy() ? "true" : "false") << std::endl;
      }},
     {{"print text", "print text PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.out() << ObjectText(FindObject(w[2])) << std::endl; }},
+     [](ScriptRunner& r, const Words& w) { r.out() << ObjectText(FindObject(r.engine(), w[2])) << std::endl; }},
     {{"print field", "print field PATH Component.Field", 2, 2},
      [](ScriptRunner& r, const Words& w) {
-         Json j = ReadField(FindField(w[2], w[3]));
+         Json j = ReadField(FindField(r.engine(), w[2], w[3]));
          r.out() << (j.is_string() ? j.get<std::string>() : j.dump()) << std::endl;
      }},
     {{"print scene", "print scene", 0, 0},
      [](ScriptRunner& r, const Words&) {
-         r.out() << Engine::Current().ActiveScene().GetName() << std::endl;
+         r.out() << r.engine().ActiveScene().GetName() << std::endl;
      }},
     {{"screenshot", "screenshot FILE", 1, 1},
      [](ScriptRunner& r, const Words& w) {
@@ -506,45 +507,45 @@ const std::vector<Verb> kVerbs = {
     {{"quit", "quit", 0, 0},
      [](ScriptRunner& r, const Words&) {
          r.RequestQuit();
-         Application::Quit();
+         r.engine().Get<Application>().Quit();
      }},
 };
 
 // The checks of `expect` and `until`, in the order docs/automation.md lists them.
 const std::vector<Check> kChecks = {
     {{"store", "store KEY OP INT", 3, 3},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         Store& store = Store::Current();
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         Store& store = r.engine().Get<Store>();
          got = store.HasKey(w[1]) ? std::to_string(store.GetInt(w[1])) : "absent";
          return CompareInt(store.GetInt(w[1]), w[2], ArgInt(w, 3, "a value"));
      }},
     {{"store", "store KEY absent", 2, 2},
-     [](ScriptRunner&, const Words& w, std::string& got) {
+     [](ScriptRunner& r, const Words& w, std::string& got) {
          if (w[2] != "absent") throw WrongForm{};
-         Store& store = Store::Current();
+         Store& store = r.engine().Get<Store>();
          bool has = store.HasKey(w[1]);
          got = has ? std::to_string(store.GetInt(w[1])) : "absent";
          return !has;
      }},
     {{"active", "active PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) { return ActiveState(w[1], got) == "active"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) { return ActiveState(r.engine(), w[1], got) == "active"; }},
     {{"inactive", "inactive PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) { return ActiveState(w[1], got) == "inactive"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) { return ActiveState(r.engine(), w[1], got) == "inactive"; }},
     {{"exists", "exists PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) { return Presence(w[1], got) == "exists"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) { return Presence(r.engine(), w[1], got) == "exists"; }},
     {{"missing", "missing PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) { return Presence(w[1], got) == "missing"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) { return Presence(r.engine(), w[1], got) == "missing"; }},
     {{"text", "text PATH ==/!= \"TEXT\"", 3, 3},
-     [](ScriptRunner&, const Words& w, std::string& got) {
+     [](ScriptRunner& r, const Words& w, std::string& got) {
          bool equal = IsEquality(w[2]);
-         std::string text = ObjectText(FindObject(w[1]));
+         std::string text = ObjectText(FindObject(r.engine(), w[1]));
          got = "\"" + text + "\"";
          return (text == w[3]) == equal;
      }},
     {{"field", "field PATH Component.Field ==/!= VALUE", 4, 4},
-     [](ScriptRunner&, const Words& w, std::string& got) {
+     [](ScriptRunner& r, const Words& w, std::string& got) {
          bool equal = IsEquality(w[3]);
-         Json value = ReadField(FindField(w[1], w[2]));
+         Json value = ReadField(FindField(r.engine(), w[1], w[2]));
          got = Show(value);
          return JsonEquals(value, ParseValue(w[4])) == equal;
      }},
@@ -555,22 +556,22 @@ const std::vector<Check> kChecks = {
          return LogState(r, w[1], got) == "not written";
      }},
     {{"scene", "scene NAME", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         got = Engine::Current().ActiveScene().GetName();
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         got = r.engine().ActiveScene().GetName();
          std::string canonical = SceneManager::Resolve(w[1]);
          return got == w[1] || (!canonical.empty() && got == canonical);
      }},
     {{"interactable", "interactable PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         auto* sel = FindObject(w[1]).GetComponent<Selectable>();
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         auto* sel = FindObject(r.engine(), w[1]).GetComponent<Selectable>();
          if (!sel) throw CommandError(w[1] + " has no button, slider or other selectable");
          bool v = sel->IsInteractable();
          got = v ? "interactable" : "not interactable";
          return v;
      }},
     {{"playing", "playing PATH", 1, 1},
-     [](ScriptRunner&, const Words& w, std::string& got) {
-         SceneObject& o = FindObject(w[1]);
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         SceneObject& o = FindObject(r.engine(), w[1]);
          auto* src = o.GetComponent<AudioSource>();
          if (!src) throw CommandError(w[1] + " has no AudioSource");
          got = src->isPlaying() ? "playing" : "not playing";

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
     if (options->check) return RunCheck(*options, argv[0]);
 
-    // Every log line is echoed, as the automation contract asks.
+    // Every log line is echoed (docs/automation.md).
     int console = Log::AddSink([](const LogEntry& e) {
         std::cout << "[" << Log::LevelWord(e.level) << "] " << e.text << std::endl;
     });
@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
         app::ScriptRunner::Hooks hooks;
         hooks.stepFrame = [&] { runtime.StepFrame(); };
         hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime.Screenshot(file, why); };
-        hooks.walkTo = [&hooks](const std::string& path, double timeout, std::string& why) {
-            return game::WalkTo(path, timeout, hooks.stepFrame, why);
+        hooks.walkTo = [&hooks, &runtime](const std::string& path, double timeout, std::string& why) {
+            return game::WalkTo(runtime.engine(), path, timeout, hooks.stepFrame, why);
         };
-        app::ScriptRunner runner(hooks, std::cout);
+        app::ScriptRunner runner(runtime.engine(), hooks, std::cout);
         if (!runner.RunFile(options->script)) {
             std::cerr << "tamblewick: cannot read script " << options->script << "\n";
             code = 2;

@@ -12,19 +12,14 @@
 #include <new>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/store/Store.h"
-#include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameSystems.h"
 
 namespace {
 std::atomic<unsigned long> gAllocations{0};
@@ -67,21 +62,11 @@ int main() {
         std::fprintf(stderr, "G0: the content has faults\n");
         return 1;
     }
-    Store store;
-    store.OpenInMemory();
-    Store::SetCurrent(&store);
     Engine engine;
-    InputSystem input;
-    EventSystem ui;
-    AudioSystem audio;  // the null device: audio time without sound
-    RenderSystem render;  // no renderer: the render list is built, nothing is drawn
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    PhysicsWorld physics(engine);
-    AnimationSystem animation;
-    engine.AddSystem(&animation);
-    engine.AddSystem(&audio);
-    engine.AddSystem(&render);
+    // The null audio device (audio time without sound) and no renderer: the
+    // render list is built, nothing is drawn.
+    game::AddGameSystems(engine);
+    engine.Get<Store>().OpenInMemory();
     SceneLoader::InstallSceneFactory(engine);
 
     SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve("GamePlay"));
@@ -93,8 +78,9 @@ int main() {
     for (int i = 0; i < 120; ++i) engine.Step(kDt);
 
     const Phase idle = Run(engine);
-    InputFeed::SetAxis("Vertical", 1);
-    InputFeed::SetAxis("Horizontal", 0.5f);
+    InputFeed& feed = engine.Get<Input>().Feed();
+    feed.SetAxis("Vertical", 1);
+    feed.SetAxis("Horizontal", 0.5f);
     const Phase walk = Run(engine);
     SceneObject* managers = engine.Find("/Managers/GameManager");
     auto* manager = managers ? managers->GetComponent<game::GameManager>() : nullptr;
@@ -104,13 +90,12 @@ int main() {
     }
     manager->Drive(true);
     const Phase drive = Run(engine);
-    InputFeed::Reset();
+    feed.Reset();
 
     const double perFrame = static_cast<double>(idle.allocations + walk.allocations + drive.allocations) / (3 * kFrames);
     std::printf("{\"workload\":\"G0\",\"frames\":%d,\"idle_ms\":%.4f,\"walk_ms\":%.4f,\"drive_ms\":%.4f,"
                 "\"idle_allocs\":%lu,\"walk_allocs\":%lu,\"drive_allocs\":%lu,\"allocs_per_frame\":%.4f}\n",
                 3 * kFrames, idle.ms, walk.ms, drive.ms, idle.allocations, walk.allocations, drive.allocations,
                 perFrame);
-    Store::SetCurrent(nullptr);
     return 0;
 }

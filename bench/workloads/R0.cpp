@@ -13,14 +13,15 @@
 #include <string>
 
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/store/Store.h"
+#include "game/core/GameSystems.h"
 
 using namespace tw;
 
@@ -34,18 +35,15 @@ int main() {
         return 1;
     }
     Engine engine;
-    EventSystem ui;
-    ui.submitToRenderer = true;
-    RenderSystem render;
-    engine.AddSystem(&ui);
-    engine.AddSystem(&render);
+    game::AddGameSystems(engine);
+    engine.Get<Store>().OpenInMemory();
     SceneLoader::InstallSceneFactory(engine);
 
     GlWindowDesc desc;
     desc.width = kWidth;
     desc.height = kHeight;
     desc.offscreen = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-    Screen::SetResolution(kWidth, kHeight);
+    engine.GetScreen().SetResolution(kWidth, kHeight);
     std::string error;
     auto window = GlWindow::Create(desc, error);
     RenderQuality quality = RenderQuality::Medium;
@@ -57,7 +55,7 @@ int main() {
         return 1;
     }
     GlRenderer* gl = renderer.get();
-    render.SetRenderer(std::move(renderer));
+    engine.Get<RenderSystem>().SetRenderer(std::move(renderer));
 
     const std::string first = SceneManager::SceneList().empty() ? "GamePlay" : SceneManager::SceneList().front().name;
     SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve(first));
@@ -79,6 +77,6 @@ int main() {
     const GlRenderer::Stats& stats = gl->lastFrameStats();
     std::printf("{\"workload\":\"R0\",\"width\":%d,\"height\":%d,\"frames\":%d,\"ms_per_frame\":%.3f,\"fps\":%.1f,"
                 "\"draw_calls\":%d,\"ui_draw_calls\":%d}\n",
-                Screen::width(), Screen::height(), kFrames, ms, 1000.0 / ms, stats.drawCalls, stats.uiDrawCalls);
+                engine.GetScreen().width(), engine.GetScreen().height(), kFrames, ms, 1000.0 / ms, stats.drawCalls, stats.uiDrawCalls);
     return 0;
 }

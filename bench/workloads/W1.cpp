@@ -20,7 +20,6 @@
 #include "bench/workloads/W0Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -46,7 +45,7 @@ public:
     static constexpr float kSpeed = 3.0f, kLow = -2.5f, kHigh = 149.5f;
     void FixedUpdate() override {
         Vector3 p = GetTransform().position();
-        p.x += direction * kSpeed * Time::fixedDeltaTime();
+        p.x += direction * kSpeed * GetEngine().GetTime().fixedDeltaTime();
         if (p.x >= kHigh) {
             p.x = kHigh;
             direction = -1;
@@ -81,9 +80,10 @@ public:
     }
     void FixedUpdate() override {
         RaycastHit hit;
+        PhysicsWorld& physics = GetEngine().Get<PhysicsWorld>();
         for (const Vector3& o : origins)
-            if (Physics::Raycast(o, {0, -1, 0}, hit, 26.0f, Layers::DefaultRaycastLayers(),
-                                 QueryTriggerInteraction::Ignore))
+            if (physics.Raycast(o, {0, -1, 0}, hit, 26.0f, Layers::DefaultRaycastLayers(),
+                                QueryTriggerInteraction::Ignore))
                 ++gRayHits;
     }
 };
@@ -94,8 +94,8 @@ int main() {
     constexpr int kFrames = 3000;
     constexpr double kDt = 1.0 / 60.0;
     Engine engine;
-    engine.Time().fixedDeltaTime = 0.02f;
-    PhysicsWorld physics(engine);
+    engine.GetTime().SetFixedDeltaTime(0.02f);
+    engine.AddSystem<PhysicsWorld>();
 
     auto scene = std::make_unique<Scene>("W1");
     w0::Build(*scene);

@@ -1,41 +1,31 @@
 #include "engine/anim/AnimationSystem.h"
 
-#include <algorithm>
-
 #include "engine/anim/Animator.h"
 #include "engine/anim/ik/FootGrounder.h"
 #include "engine/anim/ik/FullBodyIK.h"
+#include "engine/anim/ik/PhysicsGroundProbe.h"
 
 namespace tw {
-namespace {
 
-// Drops the gaps that components left when they were disabled during the pass.
-template <class T>
-void Compact(std::vector<T*>& live) {
-    live.erase(std::remove(live.begin(), live.end(), nullptr), live.end());
-    for (size_t i = 0; i < live.size(); ++i) live[i]->SetLiveIndex(static_cast<int>(i));
-}
+AnimationSystem::AnimationSystem() = default;
 
-}  // namespace
+void AnimationSystem::OnAdded() { defaultProbe_ = ik::PhysicsGroundProbe::Make(GetEngine()); }
 
-AnimationSystem::~AnimationSystem() {
-    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
+void AnimationSystem::SetDefaultGroundProbe(ik::GroundProbe probe) {
+    defaultProbe_ = probe ? std::move(probe) : ik::PhysicsGroundProbe::Make(GetEngine());
 }
 
 void AnimationSystem::Animate(float dt) {
-    // Indices, not iterators: a callback may enable more (they join the end).
-    auto& animators = Animator::Live();
-    for (size_t i = 0; i < animators.size(); ++i)
-        if (Animator* a = animators[i]) a->Evaluate(dt);
-    auto& grounders = ik::FootGrounder::Live();
-    for (size_t i = 0; i < grounders.size(); ++i)
-        if (ik::FootGrounder* g = grounders[i]) g->Solve();
-    auto& solvers = ik::FullBodyIK::Live();
-    for (size_t i = 0; i < solvers.size(); ++i)
-        if (ik::FullBodyIK* s = solvers[i]) s->Solve();
-    Compact(animators);
-    Compact(grounders);
-    Compact(solvers);
+    // By index, to the size each pass began with: a callback may enable more (they join the end).
+    for (size_t i = 0, n = animators_.size(); i < n; ++i)
+        if (Animator* a = animators_[i]) a->Evaluate(dt);
+    for (size_t i = 0, n = grounders_.size(); i < n; ++i)
+        if (ik::FootGrounder* g = grounders_[i]) g->Solve();
+    for (size_t i = 0, n = solvers_.size(); i < n; ++i)
+        if (ik::FullBodyIK* s = solvers_[i]) s->Solve();
+    animators_.Compact();
+    grounders_.Compact();
+    solvers_.Compact();
 }
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/IAnimatorMoveHandler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
@@ -42,27 +43,14 @@ const char* ParamTypeName(AnimatorParameterType t) {
 
 }  // namespace
 
-std::vector<Animator*>& Animator::Live() {
-    static std::vector<Animator*> live;
-    return live;
-}
-
 void Animator::OnEnable() {
-    Live().push_back(this);
-    liveIndex_ = static_cast<int>(Live().size()) - 1;
+    AnimationSystem* system = GetEngine().Find<AnimationSystem>();
+    TW_ASSERT(system, "An Animator was enabled in an engine without an AnimationSystem (add one at start-up)");
+    if (system) system->Animators().Add(this, animSlot_);
 }
 
 void Animator::OnDisable() {
-    auto& live = Live();
-    if (liveIndex_ >= 0 && static_cast<size_t>(liveIndex_) < live.size() && live[static_cast<size_t>(liveIndex_)] == this)
-        live[static_cast<size_t>(liveIndex_)] = nullptr;
-    else
-        std::replace(live.begin(), live.end(), this, static_cast<Animator*>(nullptr));
-    liveIndex_ = -1;
-}
-
-Animator::~Animator() {
-    std::replace(Live().begin(), Live().end(), this, static_cast<Animator*>(nullptr));
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Animators().Remove(this, animSlot_);
 }
 
 // ---- Parameters ----------------------------------------------------------
@@ -322,11 +310,11 @@ void Animator::Rebind() {
         }
         b.object = Ref<SceneObject>(target);
         if (property == "position") {
-            b.kind = 0;
+            b.kind = BindingKind::Position;
         } else if (property == "scale") {
-            b.kind = 1;
+            b.kind = BindingKind::Scale;
         } else {
-            b.kind = 2;
+            b.kind = BindingKind::FloatField;
             size_t dot = property.find('.');
             const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(property.substr(0, dot));
             const FieldInfo* field = type ? type->FindField(property.substr(dot + 1)) : nullptr;
@@ -569,9 +557,9 @@ void Animator::ApplyPose() {
         SceneObject* o = b.object.Get();
         if (!o) continue;
         Vector3 v(pose_.properties[k]);
-        if (b.kind == 0) {
+        if (b.kind == BindingKind::Position) {
             o->GetTransform().SetLocalPosition(v);
-        } else if (b.kind == 1) {
+        } else if (b.kind == BindingKind::Scale) {
             o->GetTransform().SetLocalScale(v);
         } else if (Component* c = b.component.Get(); c && b.field) {
             b.field->read(FieldSelf(*b.field, *c), Json(v.x), writer);

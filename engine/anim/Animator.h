@@ -93,11 +93,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    ~Animator() override;
-
-    /// The enabled animators, in the order they were enabled (null gaps possible).
-    void SetLiveIndex(int i) { liveIndex_ = i; }
-    [[nodiscard]] static std::vector<Animator*>& Live();
 
 private:
     struct Param {
@@ -114,11 +109,13 @@ private:
         float fade = 0;  // seconds into the cross-fade
         float fadeDuration = 0;
     };
+    /// What a clip's property curve drives.
+    enum class BindingKind : uint8_t { Position, Scale, FloatField };
     struct Binding {
         Ref<SceneObject> object;
         Ref<Component> component;
         const FieldInfo* field = nullptr;
-        int kind = 0;  // 0 position, 1 scale, 2 float field
+        BindingKind kind = BindingKind::Position;
     };
 
     void EnsureBound() const;
@@ -150,7 +147,7 @@ private:
     Pose layerPose_;
     Vector3 deltaPosition_{0, 0, 0};
     Quaternion deltaRotation_{1, 0, 0, 0};
-    int liveIndex_ = -1;
+    EnabledSlot animSlot_;  // place among the animation system's animators
 };
 
 }  // namespace tw

@@ -6,14 +6,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
 namespace {
 
 void PlayOneShotOp(AudioSource& source, const std::shared_ptr<AudioClip>& clip) { source.PlayOneShot(clip); }
 
-AudioMixer* CurrentMixer() {
-    AudioSystem* system = AudioSystem::Current();
+// The mixer of the engine that runs `source`, or null (no engine, no audio system).
+AudioMixer* MixerOf(const AudioSource& source) {
+    Engine* engine = source.GetSceneObject().FindEngine();
+    AudioSystem* system = engine ? engine->Find<AudioSystem>() : nullptr;
     return system ? &system->Mixer() : nullptr;
 }
 
@@ -36,11 +39,11 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source", this);
         return;
     }
-    if (AudioMixer* mixer = CurrentMixer()) mixer->Play(GetId(), clip, ClampVolume(volume), loop);
+    if (AudioMixer* mixer = MixerOf(*this)) mixer->Play(GetId(), clip, ClampVolume(volume), loop);
 }
 
 void AudioSource::Stop() {
-    if (AudioMixer* mixer = CurrentMixer()) mixer->Stop(GetId());
+    if (AudioMixer* mixer = MixerOf(*this)) mixer->Stop(GetId());
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, float volumeScale) {
@@ -53,11 +56,11 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
         return;
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (AudioMixer* mixer = CurrentMixer()) mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
+    if (AudioMixer* mixer = MixerOf(*this)) mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
 }
 
 bool AudioSource::isPlaying() const {
-    AudioMixer* mixer = CurrentMixer();
+    AudioMixer* mixer = MixerOf(*this);
     return mixer && mixer->IsPlaying(GetId());
 }
 
@@ -66,7 +69,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    if (AudioMixer* mixer = CurrentMixer()) mixer->StopAll(GetId());
+    if (AudioMixer* mixer = MixerOf(*this)) mixer->StopAll(GetId());
 }
 
 }  // namespace tw

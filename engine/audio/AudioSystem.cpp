@@ -6,12 +6,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
-namespace {
-AudioSystem* gCurrent = nullptr;
-}
-
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
     if (!device_) device_ = std::make_unique<NullAudioDevice>();
     std::string error;
@@ -21,20 +18,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
         device_ = std::make_unique<NullAudioDevice>();
         device_->Open(mixer_, error);
     }
-    previous_ = gCurrent;
-    gCurrent = this;
 }
 
-AudioSystem::~AudioSystem() {
-    device_->Close();
-    if (gCurrent == this) gCurrent = previous_;
-    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-}
-
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem::~AudioSystem() { device_->Close(); }
 
 void AudioSystem::EndFrame() {
-    device_->Update(Time::unscaledDeltaTime());
+    device_->Update(GetEngine().GetTime().unscaledDeltaTime());
     mixer_.UpdateVoices([](ObjectId source, float& volume, bool& loop) {
         // The id was an AudioSource's; generational ids never name another object.
         auto* s = dynamic_cast<AudioSource*>(Object::Find(source));

@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineSystem.h"
 
 namespace tw {
 
@@ -15,20 +15,17 @@ namespace tw {
 /// length L started in or before a frame has ended once frames totalling L have
 /// run. Audio ignores the time scale (a paused game's sounds play out).
 ///
-/// AudioSources reach the mixer of the current audio system (the one made
-/// last that still exists); without one, playing does nothing.
+/// AudioSources reach the mixer of their engine's audio system; in an engine
+/// without one, playing does nothing.
 class AudioSystem final : public EngineSystem {
 public:
+    static constexpr FrameStage kStage = FrameStage::Audio;
+
     /// Opens `device` (null: a NullAudioDevice). A device that cannot open is
     /// reported on the log and replaced by a NullAudioDevice.
     explicit AudioSystem(std::unique_ptr<AudioDevice> device = nullptr);
-    /// Closes the device and leaves the current engine's systems if it is registered there.
+    /// Closes the device.
     ~AudioSystem() override;
-    AudioSystem(const AudioSystem&) = delete;
-    AudioSystem& operator=(const AudioSystem&) = delete;
-
-    /// The current audio system, or null.
-    [[nodiscard]] static AudioSystem* Current();
 
     [[nodiscard]] AudioMixer& Mixer() { return mixer_; }
     [[nodiscard]] AudioDevice& Device() { return *device_; }
@@ -38,7 +35,6 @@ public:
 private:
     AudioMixer mixer_;  // declared first: outlives the device
     std::unique_ptr<AudioDevice> device_;
-    AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace tw

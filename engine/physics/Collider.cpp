@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/reflect/TypeBuilder.h"
 
@@ -20,7 +21,8 @@ Rigidbody* Collider::attachedRigidbody() const { return state_ && state_->body ?
 bool Collider::IsInWorld() const { return state_ != nullptr; }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddCollider(*this);
+    // Without a physics world in the engine a collider takes part in nothing.
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->AddCollider(*this);
 }
 
 void Collider::OnDisable() {

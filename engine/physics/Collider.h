@@ -21,7 +21,7 @@ struct Access;
 /// one it is static (moving its object still moves it, at the next physics step).
 ///
 /// Shape fields (center, size, radius, height ...) may be written at any time;
-/// the world applies a change at its next step (or at Physics::SyncTransforms).
+/// the world applies a change at its next step (or at PhysicsWorld::SyncTransforms).
 ///
 /// A trigger (`isTrigger`) pushes nothing and reports overlaps instead: the
 /// components of both objects get OnTriggerEnter once when another collider starts

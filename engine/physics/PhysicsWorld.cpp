@@ -7,10 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsAction.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsState.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tw {
@@ -23,14 +23,6 @@ using detail::ToBt;
 using detail::TriggerPair;
 
 namespace {
-
-// The worlds that exist, oldest first; the last is the current one. Worlds may
-// go in any order, so each leaves the list rather than handing back a world
-// it remembers (which may be gone already).
-std::vector<PhysicsWorld*>& LiveWorlds() {
-    static std::vector<PhysicsWorld*> worlds;
-    return worlds;
-}
 
 bool PairLess(const TriggerPair& x, const TriggerPair& y) {
     if (!(x.a == y.a)) return x.a < y.a;
@@ -357,11 +349,11 @@ struct WorldOps {
     }
 
     void Sync() {
-        if (Physics::MatrixVersion() != w.matrixVersion) {
-            w.matrixVersion = Physics::MatrixVersion();
+        if (self.MatrixVersion() != w.matrixVersion) {
+            w.matrixVersion = self.MatrixVersion();
             ReaddAll();
         }
-        w.gravity = Physics::gravity();
+        w.gravity = self.gravity();
 
         // Bodies: settings, shapes of their colliders, and poses the scene gave them.
         for (size_t i = 0; i < w.bodies.size(); ++i) {
@@ -561,7 +553,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
         return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) &&
                (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask);
     }
-    if (Physics::GetIgnoreLayerCollision(a->layer, b->layer)) return false;
+    if (world && world->GetIgnoreLayerCollision(a->layer, b->layer)) return false;
     // Parts of one body never meet.
     const Rigidbody* bodyA = a->body ? a->body : a->attached;
     const Rigidbody* bodyB = b->body ? b->body : b->attached;
@@ -572,15 +564,18 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 }  // namespace detail
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), w_(std::make_unique<detail::WorldState>()) {
+PhysicsWorld::PhysicsWorld() : w_(std::make_unique<detail::WorldState>()) {
+    w_->filter.world = this;
     w_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&w_->filter);
     w_->world.setForceUpdateAllAabbs(false);
-    w_->gravity = Physics::gravity();
+    w_->gravity = gravity_;
     w_->world.setGravity(ToBt(w_->gravity));
-    w_->matrixVersion = Physics::MatrixVersion();
-    engine.AddSystem(this);
-    LiveWorlds().push_back(this);
+    w_->matrixVersion = matrixVersion_;
+}
+
+void PhysicsWorld::OnAdded() {
     // Whatever is already enabled joins now: bodies first, so colliders find them.
+    Engine& engine = GetEngine();
     for (Rigidbody* rb : engine.FindComponents<Rigidbody>())
         if (rb->isActiveAndEnabled()) AddBody(*rb);
     for (Collider* c : engine.FindComponents<Collider>())
@@ -588,8 +583,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), w_(std::make_uniq
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    engine_->RemoveSystem(this);
-    std::erase(LiveWorlds(), this);
     // Actions on bodies go first, then bodies (their compounds point at
     // colliders' shapes), then colliders.
     for (BodyState* b : w_->bodies)
@@ -605,8 +598,6 @@ PhysicsWorld::~PhysicsWorld() {
         Access::State(*s->owner).reset();
     }
 }
-
-PhysicsWorld* PhysicsWorld::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(w_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(w_->colliders.size()); }
@@ -679,7 +670,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     state.reset();
 }
 
-void PhysicsWorld::SyncFromScene() { WorldOps(*this, *w_).Sync(); }
+void PhysicsWorld::SyncTransforms() { WorldOps(*this, *w_).Sync(); }
 
 void PhysicsWorld::FixedStep(float dt) {
     WorldOps ops(*this, *w_);

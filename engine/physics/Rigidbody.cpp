@@ -111,7 +111,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
             break;
         case ForceMode::Acceleration:
-            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor() * Time::fixedDeltaTime());
+            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor() * GetEngine().GetTime().fixedDeltaTime());
             break;
     }
     body.activate(true);
@@ -140,7 +140,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) world->AddBody(*this);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>()) world->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {

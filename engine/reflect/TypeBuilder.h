@@ -169,7 +169,11 @@ struct ComponentRegistrar {
         info->type = typeid(T);
         if constexpr (!std::is_same_v<T, Base>) info->baseType = std::type_index(typeid(Base));
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
+            info->createComponent = [] {
+                std::unique_ptr<Component> c(new T());
+                c->SetFrameHooks(Component::FrameHooksOf<T>());
+                return c;
+            };
         info->cast = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
         TypeInfo& added = TypeRegistry::Add(std::move(info));
         TypeBuilder<T> b(added);

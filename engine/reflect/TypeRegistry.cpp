@@ -10,10 +10,6 @@
 
 namespace tw {
 
-namespace detail {
-extern std::string (*gComponentTypeName)(const Component&);
-}
-
 namespace {
 
 struct Registry {
@@ -73,7 +69,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     Registry& r = Reg();
-    detail::gComponentTypeName = &RegisteredName;
+    detail::SetComponentTypeNameLookup(&RegisteredName);
     TypeInfo* raw = info.get();
     r.byName[raw->name] = raw;
     r.byType[raw->type] = raw;

@@ -4,7 +4,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
 
@@ -25,14 +24,16 @@ Camera* FirstMainCamera(const SceneObject& o) {
 
 }  // namespace
 
-Camera* Camera::main() {
-    if (!Engine::HasCurrent()) return nullptr;
-    for (const auto& root : Engine::Current().ActiveScene().Roots())
+Camera* Camera::main(const Engine& engine) {
+    for (const auto& root : engine.ActiveScene().Roots())
         if (Camera* cam = FirstMainCamera(*root)) return cam;
     return nullptr;
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const {
+    const Screen& screen = GetEngine().GetScreen();
+    return static_cast<float>(screen.width()) / static_cast<float>(screen.height());
+}
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
@@ -49,12 +50,14 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     float w = clip.w;
     // A point on the camera's own plane has no projection; nudge it off the plane.
     if (std::fabs(w) < 1e-6f) w = w < 0 ? -1e-6f : 1e-6f;
-    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const Screen& display = GetEngine().GetScreen();
+    const float sw = static_cast<float>(display.width()), sh = static_cast<float>(display.height());
     return {(clip.x / w * 0.5f + 0.5f) * sw, (clip.y / w * 0.5f + 0.5f) * sh, clip.w};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const Screen& display = GetEngine().GetScreen();
+    const float sw = static_cast<float>(display.width()), sh = static_cast<float>(display.height());
     const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
     const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
     const Vector3 view{ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z};
@@ -63,7 +66,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+    const Screen& display = GetEngine().GetScreen();
+    const float sw = static_cast<float>(display.width()), sh = static_cast<float>(display.height());
     const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
     const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
     const Vector3 dir = glm::normalize(Vector3{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1});

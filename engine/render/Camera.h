@@ -12,7 +12,7 @@ enum class CameraClearFlags { Skybox, SolidColor };
 
 /// A perspective camera. It looks along its object's +Z axis with +Y up
 /// (left-handed view space: +X right, +Y up, +Z forward) and covers the whole
-/// screen (Screen::width() x Screen::height()). Cameras draw in order of
+/// screen (its engine's Screen). Cameras draw in order of
 /// `depth`, lowest first.
 class Camera : public Component {
 public:
@@ -26,8 +26,8 @@ public:
     float depth = 0;
 
     /// The first enabled camera on an active object tagged "MainCamera" in the
-    /// active scene (tree order), or null.
-    [[nodiscard]] static Camera* main();
+    /// engine's active scene (tree order), or null.
+    [[nodiscard]] static Camera* main(const Engine& engine);
 
     /// Width over height of the screen.
     [[nodiscard]] float aspect() const;

@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 
 namespace tw {
@@ -20,10 +20,10 @@ Light* FirstDirectional(const SceneObject& o) {
 
 }  // namespace
 
-Light* Light::Main() {
-    if (Light* sun = RenderSettings::sun()) return sun;
-    if (!Engine::HasCurrent()) return nullptr;
-    for (const auto& root : Engine::Current().ActiveScene().Roots())
+Light* Light::Main(const Engine& engine) {
+    if (const RenderSystem* render = engine.Find<RenderSystem>())
+        if (Light* sun = render->Settings().sun()) return sun;
+    for (const auto& root : engine.ActiveScene().Roots())
         if (Light* l = FirstDirectional(*root)) return l;
     return nullptr;
 }

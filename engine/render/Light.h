@@ -23,10 +23,10 @@ public:
     /// Point lights: metres of reach.
     float range = 10;
 
-    /// The scene's main directional light: RenderSettings::sun() when that is set,
-    /// else the first enabled directional light on an active object in the
-    /// active scene (in tree order). Null when there is none.
-    [[nodiscard]] static Light* Main();
+    /// The engine's main directional light: its render settings' sun when that
+    /// is set, else the first enabled directional light on an active object in
+    /// the active scene (in tree order). Null when there is none.
+    [[nodiscard]] static Light* Main(const Engine& engine);
 };
 
 }  // namespace tw

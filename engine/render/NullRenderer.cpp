@@ -7,7 +7,7 @@ namespace tw {
 
 void NullRenderer::Render(Engine& engine) {
     ++frames_;
-    if (const Camera* cam = Camera::main()) {
+    if (const Camera* cam = Camera::main(engine)) {
         list_.Build(*cam, engine);
     } else {
         list_.Clear();

@@ -68,7 +68,7 @@ float ParticleSystem::SizeAt(const Particle& p) const {
     return startSize * (1 - 0.6f * f);
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() { Simulate(GetEngine().GetTime().deltaTime()); }
 
 TW_REGISTER_COMPONENT(ParticleSystem, tw::Component) {
     t.Field("burstCount", &ParticleSystem::burstCount);

@@ -1,31 +1,9 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/base/Ref.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 
 namespace tw {
-
-namespace {
-
-struct Settings {
-    std::shared_ptr<Material> skybox;
-    Ref<Light> sun;
-    Color ambientColor{0.55f, 0.58f, 0.65f, 1};
-    float ambientIntensity = 1;
-    bool fog = false;
-    Color fogColor{0.75f, 0.82f, 0.90f, 1};
-    float fogDensity = 0.01f;
-};
-
-// Deliberately never destroyed: a material released by a static destructor at
-// exit would outlive the object table it unregisters from.
-Settings& State() {
-    static Settings* settings = new Settings();
-    return *settings;
-}
-
-}  // namespace
 
 std::shared_ptr<Material> RenderSettings::CreateDefaultSky() {
     auto sky = Material::Create("sky");
@@ -38,27 +16,26 @@ std::shared_ptr<Material> RenderSettings::CreateDefaultSky() {
 }
 
 std::shared_ptr<Material> RenderSettings::Skybox() {
-    Settings& s = State();
-    if (!s.skybox) s.skybox = CreateDefaultSky();
-    return s.skybox;
+    if (!skybox_) skybox_ = CreateDefaultSky();
+    return skybox_;
 }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { State().skybox = std::move(material); }
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { skybox_ = std::move(material); }
 
-Light* RenderSettings::sun() { return State().sun.Get(); }
-void RenderSettings::SetSun(Light* light) { State().sun = Ref<Light>(light); }
+Light* RenderSettings::sun() const { return sun_.Get(); }
+void RenderSettings::SetSun(Light* light) { sun_ = Ref<Light>(light); }
 
-Color RenderSettings::ambientColor() { return State().ambientColor; }
-void RenderSettings::SetAmbientColor(Color c) { State().ambientColor = c; }
-float RenderSettings::ambientIntensity() { return State().ambientIntensity; }
-void RenderSettings::SetAmbientIntensity(float v) { State().ambientIntensity = v; }
+Color RenderSettings::ambientColor() const { return ambientColor_; }
+void RenderSettings::SetAmbientColor(Color c) { ambientColor_ = c; }
+float RenderSettings::ambientIntensity() const { return ambientIntensity_; }
+void RenderSettings::SetAmbientIntensity(float v) { ambientIntensity_ = v; }
 
-bool RenderSettings::fog() { return State().fog; }
-void RenderSettings::SetFog(bool on) { State().fog = on; }
-Color RenderSettings::fogColor() { return State().fogColor; }
-void RenderSettings::SetFogColor(Color c) { State().fogColor = c; }
-float RenderSettings::fogDensity() { return State().fogDensity; }
-void RenderSettings::SetFogDensity(float d) { State().fogDensity = d; }
+bool RenderSettings::fog() const { return fog_; }
+void RenderSettings::SetFog(bool on) { fog_ = on; }
+Color RenderSettings::fogColor() const { return fogColor_; }
+void RenderSettings::SetFogColor(Color c) { fogColor_ = c; }
+float RenderSettings::fogDensity() const { return fogDensity_; }
+void RenderSettings::SetFogDensity(float d) { fogDensity_ = d; }
 
-void RenderSettings::Reset() { State() = Settings{}; }
+void RenderSettings::Reset() { *this = RenderSettings{}; }
 
 }  // namespace tw

@@ -3,35 +3,29 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
 
-namespace {
-
-// The component whose settings are in force.
-Ref<SceneLighting>& InForce() {
-    static Ref<SceneLighting> current;
-    return current;
-}
-
-}  // namespace
-
 void SceneLighting::Apply() {
-    RenderSettings::SetSkybox(skybox);
-    RenderSettings::SetSun(sun.Get());
-    RenderSettings::SetAmbientColor(ambientColor);
-    RenderSettings::SetAmbientIntensity(ambientIntensity);
-    RenderSettings::SetFog(fog);
-    RenderSettings::SetFogColor(fogColor);
-    RenderSettings::SetFogDensity(fogDensity);
-    InForce() = Ref<SceneLighting>(this);
+    RenderSystem* render = GetEngine().Find<RenderSystem>();
+    if (!render) return;  // nothing draws in this engine
+    RenderSettings& settings = render->Settings();
+    settings.SetSkybox(skybox);
+    settings.SetSun(sun.Get());
+    settings.SetAmbientColor(ambientColor);
+    settings.SetAmbientIntensity(ambientIntensity);
+    settings.SetFog(fog);
+    settings.SetFogColor(fogColor);
+    settings.SetFogDensity(fogDensity);
+    settings.SetAppliedBy(GetId());
 }
 
 void SceneLighting::OnDestroy() {
-    if (InForce().Id() != GetId()) return;
-    RenderSettings::Reset();
-    InForce().Reset();
+    RenderSystem* render = GetEngine().Find<RenderSystem>();
+    if (!render || render->Settings().AppliedBy() != GetId()) return;
+    render->Settings().Reset();
 }
 
 TW_REGISTER_COMPONENT(SceneLighting, tw::Component) {

@@ -11,10 +11,10 @@ class Light;
 class Material;
 
 /// A scene's render settings as scene data: put one on any object of a scene
-/// and it applies its fields to RenderSettings when it wakes (while the scene
-/// starts). When it is destroyed (its scene ends) and it is still the one in
-/// force, RenderSettings go back to their defaults, so one scene's sky and fog
-/// never leak into the next.
+/// and it applies its fields to its engine's RenderSettings (through the
+/// RenderSystem) when it wakes (while the scene starts). When it is destroyed
+/// (its scene ends) and it is still the one in force, the settings go back to
+/// their defaults, so one scene's sky and fog never leak into the next.
 ///
 /// A component was chosen over a scene-file key so that scenes, prefabs and
 /// the automation driver set these through the same registry as every other

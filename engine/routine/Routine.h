@@ -16,6 +16,13 @@
 
 namespace tw {
 
+/// How close a clock must come to a deadline for the wait to count as over.
+/// Frame times are floats, so N frames of d seconds add up to N * d only to
+/// within about 1e-7 of the total; a delay is over once it has passed to within
+/// a millionth of itself (at least a microsecond), far below a frame. Routine
+/// waits and delayed destruction both use it.
+[[nodiscard]] inline double DeadlineTolerance(double delay) { return 1e-6 * (delay > 1.0 ? delay : 1.0); }
+
 enum class WaitKind : unsigned char {
     NextFrame,  ///< resume at the next frame
     Seconds,    ///< game time (follows the time scale)

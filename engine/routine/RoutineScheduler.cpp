@@ -10,11 +10,8 @@
 
 namespace tw {
 namespace {
-// Frame times are floats, so N frames of d seconds add up to N * d only to within
-// about 1e-7 of the total. Deadlines are compared with a tolerance of a millionth of
-// the wait (at least a microsecond), far below a frame, so that 30 frames of 1/60 s
+// Deadlines are compared with DeadlineTolerance, so that 30 frames of 1/60 s
 // satisfy Wait(0.5) and 500 frames of 0.02 s satisfy Wait(10).
-double Tolerance(double seconds) { return 1e-6 * std::max(1.0, seconds); }
 
 void ReportException(ObjectId ownerId, const std::exception_ptr& error) {
     std::string what = "unknown exception";
@@ -82,8 +79,8 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
     if (w.frame >= frame_) return false;  // never in the frame it suspended
     switch (w.kind) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return gameTime_ + Tolerance(w.amount) >= w.deadline;
-        case WaitKind::Realtime: return realTime_ + Tolerance(w.amount) >= w.deadline;
+        case WaitKind::Seconds: return gameTime_ + DeadlineTolerance(w.amount) >= w.deadline;
+        case WaitKind::Realtime: return realTime_ + DeadlineTolerance(w.amount) >= w.deadline;
         case WaitKind::Until: return !w.condition || w.condition();
     }
     return true;

@@ -1,31 +1,40 @@
 #include "engine/scene/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/base/Log.h"
+#include "engine/base/TypeName.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tw {
 
 namespace detail {
-std::string (*gComponentTypeName)(const Component&) = nullptr;
+namespace {
+ComponentTypeNameFn gTypeNameLookup = nullptr;
 }
+void SetComponentTypeNameLookup(ComponentTypeNameFn lookup) { gTypeNameLookup = lookup; }
+}  // namespace detail
 
 Component::~Component() {
-    if (Engine::HasCurrent()) Engine::Current().Routines().StopOwner(GetId());
+    // Destruction normally ended the routines already; this covers a component
+    // dropped with an object that was never torn down.
+    if (owner_)
+        if (Engine* engine = owner_->FindEngine()) engine->Routines().StopOwner(GetId());
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+
+Engine& Component::GetEngine() const {
+    TW_ASSERT(owner_, "GetEngine on a component that is not attached to an object");
+    return owner_->GetEngine();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!owner_ || !owner_->activeInHierarchy() || destroying_) return;
-    Engine& engine = Engine::Current();
+    Engine& engine = GetEngine();
     if (value) {
         if (!awake_) {
             awake_ = true;
@@ -51,12 +60,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("StartRoutine on " + DebugName() + ", whose object is inactive: the routine does not run", this);
         return {};
     }
-    return Engine::Current().Routines().Start(std::move(routine), GetId());
+    return GetEngine().Routines().Start(std::move(routine), GetId());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    if (owner_)
+        if (Engine* engine = owner_->FindEngine()) engine->Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopOwner(GetId()); }
+void Component::StopAllRoutines() {
+    if (owner_)
+        if (Engine* engine = owner_->FindEngine()) engine->Routines().StopOwner(GetId());
+}
 
 namespace {
 Routine InvokeAfter(std::function<void()> fn, double seconds) {
@@ -70,17 +85,11 @@ void Component::Invoke(std::function<void()> fn, double seconds) {
 }
 
 std::string Component::TypeName() const {
-    if (detail::gComponentTypeName) {
-        std::string name = detail::gComponentTypeName(*this);
+    if (detail::gTypeNameLookup) {
+        std::string name = detail::gTypeNameLookup(*this);
         if (!name.empty()) return name;
     }
-    int status = 0;
-    const char* mangled = typeid(*this).name();
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string out = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    size_t colon = out.rfind("::");
-    return colon == std::string::npos ? out : out.substr(colon + 2);
+    return ShortTypeName(typeid(*this));
 }
 
 std::string Component::DebugName() const {

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
+#include "engine/base/EnabledSet.h"
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -12,6 +15,18 @@ class SceneObject;
 class Transform;
 class Collider;
 class Engine;
+class Component;
+
+/// The per-frame hooks a component overrides, as a set of bits (see Component::FrameHooksOf).
+using FrameHookMask = uint8_t;
+
+namespace detail {
+/// How the scene layer learns the registered name of a component's type
+/// ("Activity"): the type registry, above it, installs the lookup when it is
+/// first used. Until then (and for unregistered types) names come from C++.
+using ComponentTypeNameFn = std::string (*)(const Component&);
+void SetComponentTypeNameLookup(ComponentTypeNameFn lookup);
+}  // namespace detail
 
 /// Behaviour attached to a scene object. The engine calls the hooks below in
 /// the order and under the rules of its object model (see docs/engine.md):
@@ -26,6 +41,8 @@ public:
 
     [[nodiscard]] SceneObject& GetSceneObject() const { return *owner_; }
     [[nodiscard]] Transform& GetTransform() const;
+    /// The engine that runs this component's scene (see SceneObject::GetEngine).
+    [[nodiscard]] Engine& GetEngine() const;
 
     /// The component's own switch.
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -46,24 +63,43 @@ public:
     [[nodiscard]] std::string TypeName() const;
     [[nodiscard]] std::string DebugName() const override;
 
+    static constexpr FrameHookMask kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
+    static constexpr FrameHookMask kAllFrameHooks = kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI;
+
+    /// The per-frame hooks (Update, FixedUpdate, LateUpdate, OnGUI) that type T
+    /// or a base between it and Component declares. The engine calls only those,
+    /// so an idle component costs nothing per frame; an override may call the
+    /// base version. Worked out from the type, where it is known: by
+    /// SceneObject::AddComponent<T> and the type registry's factories.
+    template <class T>
+    [[nodiscard]] static constexpr FrameHookMask FrameHooksOf() {
+        static_assert(std::is_base_of_v<Component, T>);
+        FrameHookMask m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kHookOnGUI;
+        return m;
+    }
+    /// Which per-frame hooks the engine calls; a component made without its
+    /// type known gets all of them. Set before the component is attached.
+    void SetFrameHooks(FrameHookMask mask) { frameHooks_ = mask; }
+    [[nodiscard]] FrameHookMask GetFrameHooks() const { return frameHooks_; }
+
     // Lifecycle hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions of the per-frame hooks (Update, FixedUpdate, LateUpdate,
-    // OnGUI) note that they are not overridden, so the engine stops calling them
-    // for this component: an idle component costs nothing per frame. An override
-    // need not (and should not) call them.
-    virtual void Update() { frameHooks_ &= ~kHookUpdate; }
-    virtual void FixedUpdate() { frameHooks_ &= ~kHookFixedUpdate; }
-    virtual void LateUpdate() { frameHooks_ &= ~kHookLateUpdate; }
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnAnimatorMove() {}
-    virtual void OnGUI() { frameHooks_ &= ~kHookOnGUI; }
+    virtual void OnGUI() {}
 
 private:
     friend class SceneObject;
@@ -73,12 +109,10 @@ private:
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;
-    static constexpr unsigned char kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
-    unsigned char frameHooks_ = kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI;
+    FrameHookMask frameHooks_ = kAllFrameHooks;
     bool live_ = false;        // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    int liveIndex_ = -1;       // slot in the engine's live list (or the one it left)
-    unsigned liveEpoch_ = 0;   // the live list's compaction count when it left its slot
+    EnabledSlot liveSlot_;     // place in the engine's set of live components
 };
 
 }  // namespace tw

@@ -1,20 +1,12 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 #include "engine/base/Log.h"
-#include "engine/scene/SceneManager.h"
 
 namespace tw {
 namespace {
-Engine* gCurrent = nullptr;
-
-// Frame times are floats, so N frames of d seconds add up to N * d only to within
-// about 1e-7 of the total; a delay is over once it has passed to within a millionth
-// of itself (at least a microsecond), far below a frame. Routine waits use the same rule.
-double DeadlineTolerance(double delay) { return 1e-6 * std::max(1.0, delay); }
 
 template <class F>
 inline void Guard(Component* c, const char* hook, F&& f) {
@@ -26,43 +18,88 @@ inline void Guard(Component* c, const char* hook, F&& f) {
         Log::Error(std::string("Exception in ") + hook + " of " + c->DebugName(), c);
     }
 }
+
 }  // namespace
 
+Engine& EngineSystem::GetEngine() const {
+    TW_ASSERT(engine_, "EngineSystem::GetEngine on a system that was never added to an engine (use AddSystem)");
+    return *engine_;
+}
+
 Engine::Engine() {
-    previous_ = gCurrent;
-    gCurrent = this;
     active_ = std::make_unique<Scene>("Untitled");
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+    active_->engine_ = this;
+    persistent_->engine_ = this;
     active_->Activate();
     persistent_->Activate();
 }
 
 Engine::~Engine() {
-    loads_.clear();
+    TW_ASSERT(!inFrame_, "an engine was destroyed during its own frame");
+    sceneManager_.loads_.clear();
     active_->DestroyAll();
     persistent_->DestroyAll();
     routines_.StopAll();
     active_.reset();
     persistent_.reset();
-    gCurrent = previous_;
+    // Systems last, newest first: components ending with their scenes still reach them.
+    frameOrder_.clear();
+    while (!systems_.empty()) {
+        EngineSystem* s = systems_.back().get();
+        for (EngineSystem*& p : bySlot_)
+            if (p == s) p = nullptr;
+        systems_.pop_back();
+    }
 }
-
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine: create a tw::Engine before using scene objects");
-    return *gCurrent;
-}
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) { Guard(c, hook, fn); }
 
+// Systems --------------------------------------------------------------------
+
+void Engine::Adopt(size_t slot, std::unique_ptr<EngineSystem> system, FrameStage stage) {
+    TW_ASSERT(!inFrame_, "AddSystem during a frame: add systems at start-up, between frames");
+    EngineSystem* s = system.get();
+    s->engine_ = this;
+    s->stage_ = stage;
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = s;
+    systems_.push_back(std::move(system));
+    if (stage != FrameStage::Service) {
+        // After every system of an earlier or the same stage.
+        auto at = std::find_if(frameOrder_.begin(), frameOrder_.end(),
+                               [stage](const EngineSystem* o) { return o->stage_ > stage; });
+        frameOrder_.insert(at, s);
+    }
+    s->OnAdded();
+}
+
+void Engine::Drop(size_t slot) {
+    TW_ASSERT(!inFrame_, "RemoveSystem during a frame: remove systems between frames");
+    if (slot >= bySlot_.size() || !bySlot_[slot]) return;
+    EngineSystem* s = bySlot_[slot];
+    bySlot_[slot] = nullptr;
+    frameOrder_.erase(std::remove(frameOrder_.begin(), frameOrder_.end(), s), frameOrder_.end());
+    auto it = std::find_if(systems_.begin(), systems_.end(), [s](const auto& p) { return p.get() == s; });
+    if (it != systems_.end()) systems_.erase(it);
+}
+
+void Engine::NotifyDestroyed(SceneObject& object) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(object);
+}
+
+// Scenes ---------------------------------------------------------------------
+
 void Engine::SetActiveScene(std::unique_ptr<Scene> scene) {
     if (!scene) scene = std::make_unique<Scene>("Untitled");
+    TW_ASSERT(!scene->engine_ || scene->engine_ == this, "SetActiveScene with a scene that another engine runs");
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>("(switching)");
+    active_->engine_ = this;
     active_->Activate();
     old->DestroyAll();
     old.reset();
+    scene->engine_ = this;
     active_ = std::move(scene);
     active_->Activate();
 }
@@ -93,27 +130,15 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
     return persistent_->FindWithTag(tag);
 }
 
+// Components -------------------------------------------------------------------
+
 void Engine::ComponentBecameLive(Component* c) {
-    // Switched off and on again since the list was last compacted: back into its own
-    // slot, so it keeps its place in the order and no pass reaches it twice.
-    const int slot = c->liveIndex_;
-    if (slot >= 0 && c->liveEpoch_ == liveEpoch_ && slot < static_cast<int>(live_.size()) && !live_[slot]) {
-        live_[slot] = c;
-    } else {
-        c->liveIndex_ = static_cast<int>(live_.size());
-        live_.push_back(c);
-    }
+    live_.Add(c, c->liveSlot_);
     if (!c->started_) toStart_.push_back(c);
 }
 
 void Engine::ComponentLeftLive(Component* c) {
-    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c) {
-        live_[c->liveIndex_] = nullptr;
-        liveHasGaps_ = true;
-        c->liveEpoch_ = liveEpoch_;  // the slot stays free for it until the next compaction
-    } else {
-        c->liveIndex_ = -1;
-    }
+    live_.Remove(c, c->liveSlot_);
     auto it = std::find(toStart_.begin(), toStart_.end(), c);
     if (it != toStart_.end()) *it = nullptr;
 }
@@ -129,70 +154,71 @@ void Engine::RunPendingStarts() {
     toStart_.clear();
 }
 
-void Engine::CompactLive() {
-    if (!liveHasGaps_) return;
-    liveHasGaps_ = false;
-    ++liveEpoch_;
-    size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        Component* c = live_[r];
-        if (!c) continue;
-        c->liveIndex_ = static_cast<int>(w);
-        live_[w++] = c;
+// Frames -----------------------------------------------------------------------
+
+void Engine::RunFixedSteps() {
+    Time& t = time_;
+    t.fixedAccumulator_ += t.deltaTime_;
+    const double fixed = t.fixedDeltaTime_;
+    int steps = 0;
+    while (t.fixedAccumulator_ + 1e-9 >= fixed) {
+        if (steps == Time::kMaxFixedStepsPerFrame) {
+            // Too far behind to catch up in one frame: let physics lag game time.
+            t.fixedAccumulator_ = 0;
+            break;
+        }
+        ++steps;
+        t.fixedAccumulator_ -= fixed;
+        t.fixedTime_ += fixed;
+        t.inFixedStep_ = true;
+        for (size_t i = 0, n = live_.size(); i < n; ++i) {
+            Component* c = live_[i];
+            if (c && c->started_ && (c->frameHooks_ & Component::kHookFixedUpdate)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->FixedStep(t.fixedDeltaTime_);
+        t.inFixedStep_ = false;
+        RunPendingStarts();
     }
-    live_.resize(w);
 }
 
 void Engine::Step(double realDelta) {
-    TimeState& t = time_;
-    float dt = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(t.maximumDeltaTime)));
-    ++t.frameCount;
-    t.unscaledDeltaTime = dt;
-    t.deltaTime = dt * t.timeScale;
-    t.time += t.deltaTime;
-    t.unscaledTime += dt;
-    routines_.SetClock(t.time, t.unscaledTime, t.frameCount);
+    TW_ASSERT(!inFrame_, "Engine::Step called from inside a frame (a component or system stepped its own engine)");
+    inFrame_ = true;
+    Time& t = time_;
+    const float dt = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(t.maximumDeltaTime_)));
+    ++t.frameCount_;
+    t.unscaledDeltaTime_ = dt;
+    t.deltaTime_ = dt * t.timeScale_;
+    t.time_ += t.deltaTime_;
+    t.unscaledTime_ += dt;
+    routines_.SetClock(t.time_, t.unscaledTime_, t.frameCount_);
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->BeginFrame();
     RunPendingStarts();
 
     // Each pass below covers the components live when it begins; one that turns live
     // during a pass waits for the next pass (one switched off and on again keeps its
     // slot), so no component gets a hook twice in a pass.
-
-    // Fixed steps of scaled time.
-    t.fixedAccumulator += t.deltaTime;
-    const double fixed = t.fixedDeltaTime;
-    while (fixed > 0 && t.fixedAccumulator + 1e-9 >= fixed) {
-        t.fixedAccumulator -= fixed;
-        t.fixedTime += fixed;
-        t.inFixedStep = true;
-        for (size_t i = 0, n = live_.size(); i < n; ++i) {
-            Component* c = live_[i];
-            if (c && c->started_ && (c->frameHooks_ & Component::kHookFixedUpdate)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
-        t.inFixedStep = false;
-        RunPendingStarts();
-    }
+    RunFixedSteps();
 
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_ && (c->frameHooks_ & Component::kHookUpdate)) Guard(c, "Update", [c] { c->Update(); });
     }
     routines_.Tick();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(t.deltaTime);
+    for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->Animate(t.deltaTime_);
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_ && (c->frameHooks_ & Component::kHookLateUpdate)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->Render();
     for (size_t i = 0, n = live_.size(); i < n; ++i) {
         Component* c = live_[i];
         if (c && c->started_ && (c->frameHooks_ & Component::kHookOnGUI)) Guard(c, "OnGUI", [c] { c->OnGUI(); });
     }
     EndOfFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->EndFrame();
+    inFrame_ = false;
 }
 
 void Engine::RunFor(double seconds, double dt) {
@@ -204,10 +230,12 @@ void Engine::Frames(int count, double dt) {
     for (int i = 0; i < count; ++i) Step(dt);
 }
 
+// Destruction --------------------------------------------------------------------
+
 void Engine::Destroy(Object* object, double delay) {
     if (!object) return;
     delay = std::max(0.0, delay);
-    destroyQueue_.push_back({object->GetId(), time_.time + delay, delay});
+    destroyQueue_.push_back({object->GetId(), time_.time_ + delay, delay});
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -240,7 +268,7 @@ void Engine::EndOfFrame() {
         size_t kept = 0;
         for (size_t i = 0; i < destroyQueue_.size(); ++i) {
             const PendingDestroy& p = destroyQueue_[i];
-            if (p.due > time_.time + DeadlineTolerance(p.delay)) {
+            if (p.due > time_.time_ + DeadlineTolerance(p.delay)) {
                 destroyQueue_[kept++] = p;
             } else {
                 dueScratch_.push_back(p);
@@ -250,64 +278,8 @@ void Engine::EndOfFrame() {
         for (size_t i = 0; i < dueScratch_.size(); ++i)
             if (Object* o = Object::Find(dueScratch_[i].id)) DestroyImmediate(o);
     }
-    AdvanceLoads();
-    CompactLive();
-}
-
-void Engine::QueueSceneLoad(std::shared_ptr<AsyncOperation> op) { loads_.push_back(std::move(op)); }
-
-void Engine::AdvanceLoad(AsyncOperation& op) {
-    if (op.done_) return;
-    if (op.stage_ == 0) {
-        op.stage_ = 1;
-        op.progress_ = 0.1f;
-        return;
-    }
-    if (op.stage_ == 1) {
-        std::string error;
-        if (sceneFactory_) {
-            op.built_ = sceneFactory_(op.sceneName_, error);
-        } else {
-            error = "no scene loader is installed";
-        }
-        if (!op.built_) {
-            op.error_ = error.empty() ? "the scene could not be built" : error;
-            op.done_ = true;
-            op.progress_ = 1;
-            Log::Error("Scene '" + op.sceneName_ + "' could not be loaded: " + op.error_);
-            return;
-        }
-        op.stage_ = 2;
-        op.progress_ = 0.9f;
-        return;
-    }
-    SetActiveScene(std::move(op.built_));
-    op.stage_ = 3;
-    op.progress_ = 1;
-    op.done_ = true;
-}
-
-void Engine::AdvanceLoads() {
-    if (loads_.empty()) return;
-    // Each load moves one stage per frame: requested -> built -> switched.
-    std::vector<std::shared_ptr<AsyncOperation>> loads = loads_;
-    for (const auto& op : loads) {
-        do {
-            AdvanceLoad(*op);
-        } while (op->immediate_ && !op->done_);
-    }
-    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& op) { return op->done_; }),
-                 loads_.end());
-}
-
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
-
-void Engine::RemoveSystem(EngineSystem* system) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
-}
-
-void Engine::NotifyDestroyed(SceneObject& object) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(object);
+    sceneManager_.Advance();
+    live_.Compact();
 }
 
 void Engine::BroadcastApplicationPause(bool paused) {
@@ -316,24 +288,5 @@ void Engine::BroadcastApplicationPause(bool paused) {
         if (c) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
 }
-
-// Time ----------------------------------------------------------------------
-
-float Time::deltaTime() {
-    const TimeState& t = Engine::Current().Time();
-    return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-}
-float Time::unscaledDeltaTime() { return Engine::Current().Time().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return Engine::Current().Time().fixedDeltaTime; }
-double Time::time() {
-    const TimeState& t = Engine::Current().Time();
-    return t.inFixedStep ? t.fixedTime : t.time;
-}
-double Time::unscaledTime() { return Engine::Current().Time().unscaledTime; }
-float Time::timeScale() { return Engine::Current().Time().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().Time().timeScale = std::max(0.0f, scale); }
-unsigned long long Time::frameCount() { return Engine::Current().Time().frameCount; }
-int Time::targetFrameRate() { return Engine::Current().Time().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().Time().targetFrameRate = fps; }
 
 }  // namespace tw

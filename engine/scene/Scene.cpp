@@ -8,8 +8,13 @@ namespace tw {
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
-    if (!roots_.empty() && Engine::HasCurrent()) DestroyAll();
+    if (!roots_.empty()) DestroyAll();
     roots_.clear();
+}
+
+Engine& Scene::GetEngine() const {
+    TW_ASSERT(engine_, "Scene::GetEngine on scene '" + name_ + "', which no engine runs yet (SetActiveScene first)");
+    return *engine_;
 }
 
 SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -65,6 +70,7 @@ SceneObject* Scene::FindWithTag(std::string_view tag) const {
 
 void Scene::Activate() {
     if (live_) return;
+    TW_ASSERT(engine_, "Scene::Activate on a scene that no engine runs");
     live_ = true;
     // An Awake may move its own object out of the list (DontDestroyOnLoad, SetParent):
     // then the next object has moved into its place and must not be skipped.

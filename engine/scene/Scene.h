@@ -8,8 +8,12 @@
 
 namespace tw {
 
+class Engine;
+
 /// A tree of scene objects. A scene is built inactive (no callbacks), then
-/// started with Activate, which runs Awake and OnEnable per object in tree order.
+/// handed to an engine (Engine::SetActiveScene), which starts it: Awake and
+/// OnEnable per object in tree order. Until then it belongs to no engine and
+/// nothing in it runs (the content check builds scenes that never run).
 class Scene {
 public:
     explicit Scene(std::string name = "Untitled");
@@ -20,6 +24,10 @@ public:
     [[nodiscard]] const std::string& GetName() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     [[nodiscard]] bool IsLive() const { return live_; }
+    /// The engine that runs this scene; asking before one took it is a programming error.
+    [[nodiscard]] Engine& GetEngine() const;
+    /// The engine that runs this scene, or null while none does.
+    [[nodiscard]] Engine* FindEngine() const { return engine_; }
 
     /// Creates an object at the top of the scene (or under `parent`).
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -55,6 +63,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     std::string name_;
+    Engine* engine_ = nullptr;
     bool live_ = false;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
 
@@ -35,7 +37,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return op;
     }
     auto op = std::make_shared<AsyncOperation>(canonical);
-    Engine::Current().QueueSceneLoad(op);
+    loads_.push_back(op);
     return op;
 }
 
@@ -45,6 +47,58 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string_view name) {
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() const { return engine_.ActiveScene(); }
+
+void SceneManager::AdvanceOne(AsyncOperation& op) {
+    using Stage = AsyncOperation::Stage;
+    if (op.done_) return;
+    switch (op.stage_) {
+        case Stage::Requested:
+            op.stage_ = Stage::Started;
+            op.progress_ = 0.1f;
+            return;
+        case Stage::Started: {
+            std::string error;
+            if (factory_) {
+                op.built_ = factory_(engine_, op.sceneName_, error);
+            } else {
+                error = "no scene loader is installed";
+            }
+            if (!op.built_) {
+                op.error_ = error.empty() ? "the scene could not be built" : error;
+                op.done_ = true;
+                op.progress_ = 1;
+                Log::Error("Scene '" + op.sceneName_ + "' could not be loaded: " + op.error_);
+                return;
+            }
+            op.stage_ = Stage::Built;
+            op.progress_ = 0.9f;
+            return;
+        }
+        case Stage::Built:
+            engine_.SetActiveScene(std::move(op.built_));
+            op.stage_ = Stage::Switched;
+            op.progress_ = 1;
+            op.done_ = true;
+            return;
+        case Stage::Switched:
+            return;
+    }
+}
+
+void SceneManager::Advance() {
+    if (loads_.empty()) return;
+    // A switch destroys the old scene, whose components may start further loads:
+    // walk a copy, in the order the loads were asked for.
+    advancing_.assign(loads_.begin(), loads_.end());
+    for (const auto& op : advancing_) {
+        do {
+            AdvanceOne(*op);
+        } while (op->immediate_ && !op->done_);
+    }
+    advancing_.clear();
+    loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const auto& op) { return op->done_; }),
+                 loads_.end());
+}
 
 }  // namespace tw

@@ -37,6 +37,13 @@ SceneObject* SceneObject::FindAmong(const std::vector<std::unique_ptr<SceneObjec
     return nullptr;
 }
 
+Engine& SceneObject::GetEngine() const {
+    TW_ASSERT(scene_, "GetEngine on " + Path() + ", which is in no scene (still being built?)");
+    return scene_->GetEngine();
+}
+
+Engine* SceneObject::FindEngine() const { return scene_ ? scene_->FindEngine() : nullptr; }
+
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) { transform_.owner_ = this; }
 
 SceneObject::~SceneObject() {
@@ -64,7 +71,7 @@ void SceneObject::RefreshActive() {
 
 void SceneObject::Activate() {
     activeInHierarchy_ = true;
-    Engine& engine = Engine::Current();
+    Engine& engine = GetEngine();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->destroying_) continue;
@@ -96,7 +103,7 @@ void SceneObject::RefreshChildren() {
 
 void SceneObject::Deactivate() {
     activeInHierarchy_ = false;
-    Engine& engine = Engine::Current();
+    Engine& engine = GetEngine();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         engine.Routines().StopOwner(c->GetId());
@@ -112,13 +119,14 @@ void SceneObject::Deactivate() {
 void SceneObject::TearDown() {
     if (destroying_) return;
     destroying_ = true;
-    Engine& engine = Engine::Current();
-    engine.NotifyDestroyed(*this);
+    // An object of a scene that never ran has had no callbacks and holds no routines.
+    Engine* engine = FindEngine();
+    if (engine) engine->NotifyDestroyed(*this);
     if (activeInHierarchy_) Deactivate();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         c->destroying_ = true;
-        engine.Routines().StopOwner(c->GetId());
+        if (engine) engine->Routines().StopOwner(c->GetId());
         if (c->awake_) Engine::SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->TearDown();
@@ -231,7 +239,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     c->owner_ = this;
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
-        Engine& engine = Engine::Current();
+        Engine& engine = GetEngine();
         c->awake_ = true;
         Engine::SafeCall(c, "Awake", [c] { c->Awake(); });
         if (activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroying_) {
@@ -248,14 +256,14 @@ void SceneObject::DestroyComponentImmediate(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
     if (it == components_.end()) return;
     c->destroying_ = true;
-    Engine& engine = Engine::Current();
+    Engine* engine = FindEngine();
     if (c->live_) {
         c->live_ = false;
-        engine.ComponentLeftLive(c);
+        engine->ComponentLeftLive(c);
         Engine::SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
     }
     if (c->awake_) Engine::SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
-    engine.Routines().StopOwner(c->GetId());
+    if (engine) engine->Routines().StopOwner(c->GetId());
     // The hooks may have changed the list; find it again.
     it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
     if (it != components_.end()) components_.erase(it);

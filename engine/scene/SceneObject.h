@@ -12,6 +12,7 @@
 namespace tw {
 
 class Scene;
+class Engine;
 
 /// An object of a scene: a name, a tag, a layer, an active switch, a transform,
 /// components and children. The scene owns its top objects, each object owns its
@@ -38,6 +39,12 @@ public:
     [[nodiscard]] Transform& GetTransform() { return transform_; }
     [[nodiscard]] const Transform& GetTransform() const { return transform_; }
     [[nodiscard]] Scene* GetScene() const { return scene_; }
+    /// The engine that runs this object's scene; asking while none does (an
+    /// object being built, or in a scene not yet handed to an engine) is a
+    /// programming error.
+    [[nodiscard]] Engine& GetEngine() const;
+    /// The engine that runs this object's scene, or null.
+    [[nodiscard]] Engine* FindEngine() const;
     [[nodiscard]] SceneObject* GetParent() const { return parent_; }
     [[nodiscard]] size_t ChildCount() const { return children_.size(); }
     [[nodiscard]] SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
@@ -70,7 +77,9 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->SetFrameHooks(Component::FrameHooksOf<T>());
+        return static_cast<T*>(AddComponent(std::move(component)));
     }
     template <class T>
     [[nodiscard]] T* GetComponent() const {

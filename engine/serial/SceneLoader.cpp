@@ -24,12 +24,13 @@ const std::vector<std::string_view> kObjectKeys = {"name",  "tag",   "layer", "a
 // (so references may point forwards in the file), then every field.
 class Builder : public ReadContext {
 public:
-    explicit Builder(Scene& scene, bool runtime) : scene_(scene), runtime_(runtime) {}
+    /// `runtime`: the engine an instance is made for, whose scenes absolute paths may also name.
+    explicit Builder(Scene& scene, Engine* runtime) : scene_(scene), runtime_(runtime) {}
 
     SceneObject* ResolveObject(std::string_view path) override {
         if (str::StartsWith(path, "/")) {
             if (SceneObject* o = scene_.Find(path)) return o;
-            return runtime_ && Engine::HasCurrent() ? Engine::Current().Find(path) : nullptr;
+            return runtime_ ? runtime_->Find(path) : nullptr;
         }
         return ResolveRelative(owner_, path);
     }
@@ -348,7 +349,7 @@ private:
     }
 
     Scene& scene_;
-    bool runtime_;
+    Engine* runtime_;
     SceneObject* owner_ = nullptr;
     std::vector<PendingFields> fields_;
     std::vector<PendingOverride> overrides_;
@@ -382,7 +383,7 @@ SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& path, std::str
 SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string& file, std::string sceneName) {
     Result r;
     auto scene = std::make_unique<Scene>(std::move(sceneName));
-    Builder b(*scene, false);
+    Builder b(*scene, nullptr);
     b.file = file;
     if (!j.is_object()) {
         b.Fault("a scene file is { \"format\": 1, \"objects\": [ ... ] }");
@@ -420,7 +421,7 @@ SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string&
 }
 
 void SceneLoader::InstallSceneFactory(Engine& engine) {
-    engine.SetSceneFactory([](const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
+    engine.GetSceneManager().SetSceneFactory([](Engine&, const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
         Result r = LoadScene(name);
         if (!r.scene) {
             for (const LoadFault& f : r.faults) Log::Error(f.ToString());
@@ -430,8 +431,9 @@ void SceneLoader::InstallSceneFactory(Engine& engine) {
     });
 }
 
-SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults) {
-    Builder b(into, true);
+SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults,
+                                      Engine* runtime) {
+    Builder b(into, runtime);
     b.file = Content::DisplayPath(prefab.file);
     b.jsonPath = "object";
     SceneObject* obj = b.BuildObject(prefab.object, nullptr, 1);
@@ -445,25 +447,25 @@ SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::ve
     return obj;
 }
 
-SceneObject* Instantiate(const Prefab& prefab, SceneObject* parent) {
+SceneObject* Instantiate(Engine& engine, const Prefab& prefab, SceneObject* parent) {
     Scene holding("(instantiating)");
     std::vector<LoadFault> faults;
-    SceneObject* built = SceneLoader::BuildPrefab(prefab, holding, faults);
+    SceneObject* built = SceneLoader::BuildPrefab(prefab, holding, faults, &engine);
     for (const LoadFault& f : faults) Log::Error(f.ToString());
     if (!built) return nullptr;
     std::unique_ptr<SceneObject> root = holding.TakeRoot(built);
     if (parent) return parent->AddChild(std::move(root));
-    return Engine::Current().ActiveScene().AddRoot(std::move(root));
+    return engine.ActiveScene().AddRoot(std::move(root));
 }
 
-SceneObject* Instantiate(std::string_view prefabName, SceneObject* parent) {
+SceneObject* Instantiate(Engine& engine, std::string_view prefabName, SceneObject* parent) {
     std::string error;
     auto prefab = std::dynamic_pointer_cast<Prefab>(AssetDatabase::Load("prefabs/" + std::string(prefabName), error));
     if (!prefab) {
         Log::Error("Prefab \"" + std::string(prefabName) + "\" could not be loaded: " + error);
         return nullptr;
     }
-    return Instantiate(*prefab, parent);
+    return Instantiate(engine, *prefab, parent);
 }
 
 }  // namespace tw

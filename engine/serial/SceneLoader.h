@@ -35,14 +35,17 @@ public:
     static void InstallSceneFactory(Engine& engine);
 
     /// Builds a prefab instance into a scene that is not started (tools, checks).
-    /// Null with faults when the prefab has faults.
-    static SceneObject* BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults);
+    /// Null with faults when the prefab has faults. With `runtime`, absolute
+    /// paths may also name objects of that engine's scenes.
+    static SceneObject* BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults,
+                                    Engine* runtime = nullptr);
 };
 
-/// Instantiates a prefab at run time under `parent` (or at the top of the active
-/// scene): the instance is built whole, then placed, so its components' Awake and
-/// OnEnable see all their fields. Faults are logged; returns null on faults.
-SceneObject* Instantiate(std::string_view prefabName, SceneObject* parent = nullptr);
-SceneObject* Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+/// Instantiates a prefab at run time under `parent` (or at the top of the
+/// engine's active scene): the instance is built whole, then placed, so its
+/// components' Awake and OnEnable see all their fields. Faults are logged;
+/// returns null on faults.
+SceneObject* Instantiate(Engine& engine, std::string_view prefabName, SceneObject* parent = nullptr);
+SceneObject* Instantiate(Engine& engine, const Prefab& prefab, SceneObject* parent = nullptr);
 
 }  // namespace tw

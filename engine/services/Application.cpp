@@ -31,30 +31,9 @@
 
 namespace tw {
 namespace fs = std::filesystem;
-
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
-struct State {
-    RuntimePlatform platform = RuntimePlatform::Desktop;
-    bool quit = false;
-    bool paused = false;
-    std::optional<NetworkReachability> reachabilityOverride;
-    NetworkReachability cachedReachability = NetworkReachability::NotReachable;
-    Clock::time_point reachabilityReadAt{};
-    bool reachabilityCached = false;
-    int sleepTimeout = Application::kSystemSetting;
-    std::string dataPath;
-    std::string deviceId;
-    Application::UrlOpener opener;
-    std::string lastOpenedUrl;
-};
-
-State& S() {
-    static State s;
-    return s;
-}
+namespace {
 
 constexpr std::array<std::string_view, 5> kOpenableSchemes{"http", "https", "market", "itms-apps", "itms-appss"};
 constexpr const char* kDeviceIdFile = "device-id";
@@ -158,10 +137,29 @@ bool StoreDeviceId(const fs::path& file, const std::string& id, std::string& err
 
 }  // namespace
 
+struct Application::State {
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    bool quit = false;
+    bool paused = false;
+    std::optional<NetworkReachability> reachabilityOverride;
+    NetworkReachability cachedReachability = NetworkReachability::NotReachable;
+    Clock::time_point reachabilityReadAt{};
+    bool reachabilityCached = false;
+    int sleepTimeout = Application::kSystemSetting;
+    std::string dataPath;
+    std::string deviceId;
+    Application::UrlOpener opener;
+    std::string lastOpenedUrl;
+};
+
+
 // Platform --------------------------------------------------------------------
 
-RuntimePlatform Application::platform() { return S().platform; }
-void Application::SetPlatform(RuntimePlatform platform) { S().platform = platform; }
+Application::Application() : s_(std::make_unique<State>()) {}
+Application::~Application() = default;
+
+RuntimePlatform Application::platform() const { return s_->platform; }
+void Application::SetPlatform(RuntimePlatform platform) { s_->platform = platform; }
 
 std::optional<RuntimePlatform> Application::ParsePlatform(std::string_view name) {
     const std::string n = Lower(name);
@@ -180,22 +178,22 @@ const char* Application::PlatformName(RuntimePlatform platform) {
     return "desktop";
 }
 
-bool Application::isMobilePlatform() { return S().platform != RuntimePlatform::Desktop; }
+bool Application::isMobilePlatform() const { return s_->platform != RuntimePlatform::Desktop; }
 
 // Quit, pause -------------------------------------------------------------------
 
-void Application::Quit() { S().quit = true; }
-bool Application::QuitRequested() { return S().quit; }
-void Application::ResetQuit() { S().quit = false; }
+void Application::Quit() { s_->quit = true; }
+bool Application::QuitRequested() const { return s_->quit; }
+void Application::ResetQuit() { s_->quit = false; }
 
 void Application::NotifyPause(bool paused) {
-    State& s = S();
+    State& s = *s_;
     if (s.paused == paused) return;
     s.paused = paused;
-    if (Engine::HasCurrent()) Engine::Current().BroadcastApplicationPause(paused);
+    GetEngine().BroadcastApplicationPause(paused);
 }
 
-bool Application::isPaused() { return S().paused; }
+bool Application::isPaused() const { return s_->paused; }
 
 // Reachability ----------------------------------------------------------------
 
@@ -213,7 +211,7 @@ NetworkReachability Application::ReachabilityOf(const ::ifaddrs* list) {
 }
 
 NetworkReachability Application::internetReachability() {
-    State& s = S();
+    State& s = *s_;
     if (s.reachabilityOverride) return *s.reachabilityOverride;
     const Clock::time_point now = Clock::now();
     if (s.reachabilityCached &&
@@ -232,12 +230,12 @@ NetworkReachability Application::internetReachability() {
 }
 
 void Application::SetReachabilityOverride(std::optional<NetworkReachability> value) {
-    S().reachabilityOverride = value;
+    s_->reachabilityOverride = value;
 }
 
 // Screen sleep ----------------------------------------------------------------
 
-int Application::sleepTimeout() { return S().sleepTimeout; }
+int Application::sleepTimeout() const { return s_->sleepTimeout; }
 
 void Application::SetSleepTimeout(int value) {
     if (value != kNeverSleep && value != kSystemSetting && value <= 0) {
@@ -246,18 +244,18 @@ void Application::SetSleepTimeout(int value) {
                                  value));
         return;
     }
-    S().sleepTimeout = value;
+    s_->sleepTimeout = value;
 }
 
 // Data directory and device id -------------------------------------------------
 
 void Application::SetDataPath(std::string dir) {
-    State& s = S();
+    State& s = *s_;
     s.dataPath = std::move(dir);
     s.deviceId.clear();
 }
 
-const std::string& Application::dataPath() { return S().dataPath; }
+const std::string& Application::dataPath() const { return s_->dataPath; }
 
 std::string Application::DefaultDataPath() {
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
@@ -272,7 +270,7 @@ std::string Application::DefaultDataPath() {
 }
 
 const std::string& Application::deviceUniqueIdentifier() {
-    State& s = S();
+    State& s = *s_;
     if (!s.deviceId.empty()) return s.deviceId;
     if (s.dataPath.empty()) {
         s.deviceId = NewDeviceId();
@@ -328,7 +326,7 @@ bool Application::OpenURL(std::string_view url) {
                                  Printable(url), reason));
         return false;
     }
-    State& s = S();
+    State& s = *s_;
     s.lastOpenedUrl.assign(url);
     if (!s.opener) return true;  // the default: record only
     // A copy: the opener may replace itself.
@@ -336,9 +334,9 @@ bool Application::OpenURL(std::string_view url) {
     return opener(s.lastOpenedUrl);
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { S().opener = std::move(opener); }
+void Application::SetUrlOpener(UrlOpener opener) { s_->opener = std::move(opener); }
 
-const std::string& Application::lastOpenedUrl() { return S().lastOpenedUrl; }
+const std::string& Application::lastOpenedUrl() const { return s_->lastOpenedUrl; }
 
 bool Application::SystemUrlOpener(const std::string& url) {
     // Everything the children need is made before fork: between fork and exec

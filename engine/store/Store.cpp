@@ -11,14 +11,13 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 
 namespace tw {
 namespace fs = std::filesystem;
 
 namespace {
-
-Store* gCurrent = nullptr;
 
 constexpr const char* kFileName = "store.db";
 // Caps the WAL file when SQLite restarts it after a complete checkpoint, so one
@@ -72,19 +71,7 @@ std::string UtcStamp() {
 
 }  // namespace
 
-Store::~Store() {
-    if (gCurrent == this) gCurrent = nullptr;
-    Close();
-}
-
-Store& Store::Current() {
-    if (gCurrent) return *gCurrent;
-    static Store fallback;
-    if (!fallback.IsOpen()) fallback.OpenInMemory();
-    return fallback;
-}
-
-void Store::SetCurrent(Store* store) { gCurrent = store; }
+Store::~Store() { Close(); }
 
 // Opening -------------------------------------------------------------------
 
@@ -392,6 +379,7 @@ int Store::ClampRead(sqlite3_stmt* stmt, int column, std::string_view key, int d
 // Reads and writes ---------------------------------------------------------
 
 int Store::GetInt(std::string_view key, int defaultValue) {
+    TW_ASSERT(db_, "The store was used before it was opened (Open or OpenInMemory at start-up)");
     if (!get_) return defaultValue;
     BindKey(get_, key);
     int result = defaultValue;
@@ -403,6 +391,7 @@ int Store::GetInt(std::string_view key, int defaultValue) {
 }
 
 bool Store::HasKey(std::string_view key) {
+    TW_ASSERT(db_, "The store was used before it was opened (Open or OpenInMemory at start-up)");
     if (!get_) return false;
     BindKey(get_, key);
     const int rc = sqlite3_step(get_);
@@ -412,6 +401,7 @@ bool Store::HasKey(std::string_view key) {
 }
 
 void Store::SetInt(std::string_view key, int value) {
+    TW_ASSERT(db_, "The store was used before it was opened (Open or OpenInMemory at start-up)");
     if (!set_) {
         ReportRunTime(Op::Write, SQLITE_MISUSE, key);
         return;
@@ -425,6 +415,7 @@ void Store::SetInt(std::string_view key, int value) {
 }
 
 void Store::DeleteKey(std::string_view key) {
+    TW_ASSERT(db_, "The store was used before it was opened (Open or OpenInMemory at start-up)");
     if (!delete_) {
         ReportRunTime(Op::Delete, SQLITE_MISUSE, key);
         return;
@@ -437,6 +428,7 @@ void Store::DeleteKey(std::string_view key) {
 }
 
 void Store::DeleteAll() {
+    TW_ASSERT(db_, "The store was used before it was opened (Open or OpenInMemory at start-up)");
     if (!deleteAll_) {
         ReportRunTime(Op::Delete, SQLITE_MISUSE, {});
         return;

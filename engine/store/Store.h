@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/EngineSystem.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -37,9 +39,14 @@ namespace tw {
 /// aside to `store.db.corrupt-<UTC timestamp>` and a fresh store is started;
 /// run-time read and write errors are logged once per kind.
 ///
+/// An engine's store is one of its systems (a service): game code reaches it
+/// as `GetEngine().Get<Store>()`, and the application opens it at start-up.
+/// Reading or writing before it was opened is a programming error (asserted
+/// in debug builds); a store that cannot be persistent still opens, in memory.
+///
 /// Main thread only (the checkpoint thread is internal and touches only its
 /// own connection).
-class Store {
+class Store final : public EngineSystem {
 public:
     /// WAL growth, in pages, that requests a background checkpoint (a write appends about one page).
     static constexpr int kCheckpointFrames = 256;
@@ -49,9 +56,7 @@ public:
     static constexpr int kBusyTimeoutMs = 200;
 
     Store() = default;
-    ~Store();
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
+    ~Store() override;
 
     /// Opens (creating when missing) `dataDir/store.db`, creating `dataDir` too.
     /// Returns true when the store is persistent. On false the store is open in
@@ -87,13 +92,6 @@ public:
     /// Path of the store file; empty when the store is in memory or closed.
     [[nodiscard]] std::string FilePath() const { return persistent_ ? path_ : std::string(); }
 
-    /// The store game code uses. When none was set, an in-memory store that
-    /// lives until the process ends (so tests and tools never crash; nothing
-    /// written there is kept).
-    [[nodiscard]] static Store& Current();
-    /// Makes `store` the current one (null: back to the in-memory fallback). The
-    /// store must outlive its time as current; a store being destroyed unsets itself.
-    static void SetCurrent(Store* store);
 
 private:
     enum class OpenResult { Ok, Locked, Corrupt, Failed };

@@ -4,21 +4,14 @@
 #include <cmath>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 
-namespace {
-
-std::vector<Ref<Canvas>>& EnabledList() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
-}
-
-}  // namespace
-
 float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Screen& screen = GetEngine().GetScreen();
+    const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     const float logW = std::log(w / referenceResolution.x);
     const float logH = std::log(h / referenceResolution.y);
@@ -28,26 +21,20 @@ float Canvas::ScaleFactor() const {
 RectTransform::Frame Canvas::RootFrame() const {
     const float s = ScaleFactor();
     RectTransform::Frame f;
-    f.rect = {0, 0, static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+    const Screen& screen = GetEngine().GetScreen();
+    f.rect = {0, 0, static_cast<float>(screen.width()) / s, static_cast<float>(screen.height()) / s};
     f.scale = {s, s};
     return f;
 }
 
-const std::vector<Ref<Canvas>>& Canvas::Enabled() { return EnabledList(); }
-
 void Canvas::OnEnable() {
-    auto& list = EnabledList();
-    // Drop entries of canvases that died without a last OnDisable.
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& c) { return !c.IsSet(); }),
-               list.end());
-    list.push_back(Ref<Canvas>(this));
+    UiSystem* ui = GetEngine().Find<UiSystem>();
+    TW_ASSERT(ui, "A Canvas was enabled in an engine without a UiSystem: add one at start-up, or nothing draws it");
+    if (ui) ui->Canvases().Add(this, slot_);
 }
 
 void Canvas::OnDisable() {
-    auto& list = EnabledList();
-    const ObjectId id = GetId();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const Ref<Canvas>& c) { return c.Id() == id; }),
-               list.end());
+    if (UiSystem* ui = GetEngine().Find<UiSystem>()) ui->Canvases().Remove(this, slot_);
 }
 
 TW_REGISTER_COMPONENT(Canvas, tw::Component) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/EnabledSet.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -23,18 +24,18 @@ public:
     /// 0: scale with the screen's width; 1: with its height; between: a blend.
     float matchWidthOrHeight = 0.5f;
 
-    /// Screen pixels per canvas unit on the current screen.
+    /// Screen pixels per canvas unit on its engine's screen.
     [[nodiscard]] float ScaleFactor() const;
     /// The canvas rectangle (origin 0, 0; the screen in canvas units) and its
     /// mapping to screen pixels.
     [[nodiscard]] RectTransform::Frame RootFrame() const;
 
-    /// The enabled canvases on active objects, in the order they were enabled.
-    /// Entries may read as unset when a canvas died; callers skip those.
-    [[nodiscard]] static const std::vector<Ref<Canvas>>& Enabled();
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    EnabledSlot slot_;  // place among the UI system's canvases
 };
 
 }  // namespace tw

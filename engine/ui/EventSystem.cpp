@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/GUI.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IDropHandler.h"
@@ -15,10 +14,8 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
-#include "engine/ui/UiRenderer.h"
 
 namespace tw {
 
@@ -59,31 +56,26 @@ bool Holds(const std::vector<Ref<SceneObject>>& list, const SceneObject* o) {
 
 EventSystem::EventSystem() { mouse_.data.pointerId = PointerEventData::kMouse; }
 
-EventSystem::~EventSystem() {
-    if (Engine::HasCurrent()) Engine::Current().RemoveSystem(this);
-}
-
 void EventSystem::BeginFrame() {
-    if (!Engine::HasCurrent()) return;
-    GUI::NewFrame();
+    const Input& input = GetEngine().Get<Input>();
 
     // The mouse. A control hears that the pointer is over it before it is
     // pressed, and that a press ended before the pointer left it.
-    Move(mouse_, Input::mousePosition());
-    if (Input::GetMouseButtonDown(0)) {
+    Move(mouse_, input.mousePosition());
+    if (input.GetMouseButtonDown(0)) {
         UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
         Press(mouse_, mouse_.data.pointerCurrentRaycast.Get());
     } else {
         Drag(mouse_);
     }
-    if (Input::GetMouseButtonUp(0)) Release(mouse_, mouse_.data.pointerCurrentRaycast.Get(), true);
+    if (input.GetMouseButtonUp(0)) Release(mouse_, mouse_.data.pointerCurrentRaycast.Get(), true);
     UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
 
     // Touches: a finger exists from its first frame to its last.
     for (Pointer& p : touches_) p.seen = false;
-    const int count = Input::touchCount();
+    const int count = input.touchCount();
     for (int i = 0; i < count; ++i) {
-        const Touch t = Input::GetTouch(i);
+        const Touch t = input.GetTouch(i);
         auto it = std::find_if(touches_.begin(), touches_.end(),
                                [&](const Pointer& p) { return p.data.pointerId == t.fingerId; });
         if (it == touches_.end()) {
@@ -125,20 +117,10 @@ void EventSystem::BeginFrame() {
                    touches_.end());
 }
 
-void EventSystem::Render() {
-    ScrollRect::ClampAll();
-    UiRenderer::BuildDrawList(drawList_);
-    if (!submitToRenderer) return;
-    RenderSystem::SubmitOverlay(drawList_);
-    // The overlay's list is filled by OnGUI, after this stage and before the
-    // renderer draws the submitted lists at the end of the frame.
-    RenderSystem::SubmitOverlay(GUI::DrawList());
-}
-
 void EventSystem::Move(Pointer& p, Vector2 position) {
     p.data.delta = position - p.data.position;
     p.data.position = position;
-    p.data.pointerCurrentRaycast = Ref<SceneObject>(ui::TopmostAt(position));
+    p.data.pointerCurrentRaycast = Ref<SceneObject>(ui::TopmostAt(GetEngine(), position));
 }
 
 void EventSystem::UpdateHover(Pointer& p, SceneObject* hit) {
@@ -223,12 +205,14 @@ void EventSystem::Release(Pointer& p, SceneObject* hit, bool mayClick) {
     p.data.pointerDrag.Reset();
 }
 
-bool EventSystem::IsPointerOverUI(int pointerId) {
-    if (pointerId == PointerEventData::kMouse) return ui::TopmostAt(Input::mousePosition()) != nullptr;
-    const int count = Input::touchCount();
+bool EventSystem::IsPointerOverUI(int pointerId) const {
+    Engine& engine = GetEngine();
+    const Input& input = engine.Get<Input>();
+    if (pointerId == PointerEventData::kMouse) return ui::TopmostAt(engine, input.mousePosition()) != nullptr;
+    const int count = input.touchCount();
     for (int i = 0; i < count; ++i) {
-        const Touch t = Input::GetTouch(i);
-        if (t.fingerId == pointerId) return ui::TopmostAt(t.position) != nullptr;
+        const Touch t = input.GetTouch(i);
+        if (t.fingerId == pointerId) return ui::TopmostAt(engine, t.position) != nullptr;
     }
     return false;
 }

@@ -2,18 +2,17 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/render/DrawList2D.h"
-#include "engine/scene/Engine.h"
+#include "engine/scene/EngineSystem.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace tw {
 
 class SceneObject;
 
-/// Sends pointer events to the UI. At the start of each frame (add it to the
-/// engine after the InputSystem, so that it reads this frame's input) it reads
-/// the mouse (pointer -1, left button) and every touch (by finger id) from
-/// Input, finds the topmost UI graphic under each (ui::TopmostGraphicAt) and
+/// Sends an engine's pointer input to its UI (stage Pointer: at the start of
+/// each frame, after the Input system has applied this frame's input). It
+/// reads the mouse (pointer -1, left button) and every touch (by finger id)
+/// from Input, finds the topmost UI graphic under each (ui::TopmostGraphicAt) and
 /// dispatches to the handler interfaces components implement:
 ///
 /// - enter / exit: every object from the one under the pointer up to the
@@ -42,35 +41,22 @@ class SceneObject;
 ///   then the dragged object's end-drag. A component disabled by then (by the
 ///   drop, say) hears nothing more. A cancelled touch ends its drag without a drop.
 ///
-/// It is also the UI's part of the render stage: there it builds the draw
-/// list of every canvas (UiRenderer) and, when submitToRenderer is on, hands
-/// it and then the immediate-mode overlay (GUI) to RenderSystem, which draws
-/// them over the 3D view at the end of the frame. At the start of each frame
-/// it starts the overlay afresh (GUI::NewFrame).
+/// Drawing the UI is the UiSystem's; an engine with an EventSystem needs an
+/// Input (and a UiSystem for there to be anything to point at).
 class EventSystem final : public EngineSystem {
 public:
+    static constexpr FrameStage kStage = FrameStage::Pointer;
+
     EventSystem();
-    /// Leaves the current engine's systems if it is still registered there.
-    ~EventSystem() override;
-    EventSystem(const EventSystem&) = delete;
-    EventSystem& operator=(const EventSystem&) = delete;
 
     void BeginFrame() override;
-    /// Settles scroll views, builds this frame's canvas draw list and, when
-    /// submitToRenderer is on, submits it and the overlay to RenderSystem.
-    void Render() override;
-    /// The canvas draw list built in this frame's render stage.
-    [[nodiscard]] const DrawList2D& drawList() const { return drawList_; }
 
     /// How far (pixels) a press must move before it drags.
     float dragThreshold = 10;
-    /// Whether the render stage hands the canvas list and the overlay to
-    /// RenderSystem::SubmitOverlay (the game turns it on where it draws).
-    bool submitToRenderer = false;
 
     /// True when the mouse (-1) or the finger with this id is over a UI graphic
     /// that takes pointer hits, now. A finger that is not down is over nothing.
-    [[nodiscard]] static bool IsPointerOverUI(int pointerId = PointerEventData::kMouse);
+    [[nodiscard]] bool IsPointerOverUI(int pointerId = PointerEventData::kMouse) const;
 
     /// The tracked state of a pointer (the mouse, or a finger that is down), or null.
     [[nodiscard]] const PointerEventData* GetPointer(int pointerId) const;
@@ -91,7 +77,6 @@ private:
     Pointer mouse_;
     std::vector<Pointer> touches_;
     std::vector<Ref<SceneObject>> chain_;  // scratch for UpdateHover
-    DrawList2D drawList_;
 };
 
 }  // namespace tw

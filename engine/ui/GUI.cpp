@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/GlyphCache.h"
@@ -24,7 +24,9 @@ struct Press {
     Vector2 start;  // top-left-origin pixels
 };
 
-struct OverlayState {
+}  // namespace
+
+struct GUI::State {
     DrawList2D list;
     unsigned long long frame = ~0ull;
     bool any = false;
@@ -32,42 +34,33 @@ struct OverlayState {
     TextLayout layout;
 };
 
-OverlayState& State() {
-    static OverlayState s;
-    return s;
-}
+namespace {
 
-unsigned long long Now() { return Engine::HasCurrent() ? Time::frameCount() : 0; }
+using OverlayState = GUI::State;
 
 // Overlay pixels (top-left origin) to screen pixels (bottom-left origin).
-Vector2 ToOverlay(Vector2 screen) { return {screen.x, static_cast<float>(Screen::height()) - screen.y}; }
-Rect ToScreen(const Rect& r) { return {r.x, static_cast<float>(Screen::height()) - r.y - r.height, r.width, r.height}; }
+Vector2 ToOverlay(const Screen& screen, Vector2 p) { return {p.x, static_cast<float>(screen.height()) - p.y}; }
+Rect ToScreen(const Screen& screen, const Rect& r) {
+    return {r.x, static_cast<float>(screen.height()) - r.y - r.height, r.width, r.height};
+}
 
-void StartFrame(OverlayState& s, unsigned long long now) {
+void StartFrame(OverlayState& s, unsigned long long now, const Input& input, const Screen& screen) {
     s.list.Clear();
     s.frame = now;
     s.any = true;
-    if (Input::GetMouseButtonDown(0)) {
+    if (input.GetMouseButtonDown(0)) {
         s.presses.erase(std::remove_if(s.presses.begin(), s.presses.end(), [](const Press& p) { return p.pointer < 0; }),
                         s.presses.end());
-        s.presses.push_back({-1, ToOverlay(Input::mousePosition())});
+        s.presses.push_back({-1, ToOverlay(screen, input.mousePosition())});
     }
-    for (int i = 0, n = Input::touchCount(); i < n; ++i) {
-        const Touch t = Input::GetTouch(i);
+    for (int i = 0, n = input.touchCount(); i < n; ++i) {
+        const Touch t = input.GetTouch(i);
         if (t.phase != TouchPhase::Began) continue;
         s.presses.erase(std::remove_if(s.presses.begin(), s.presses.end(),
                                        [&](const Press& p) { return p.pointer == t.fingerId; }),
                         s.presses.end());
-        s.presses.push_back({t.fingerId, ToOverlay(t.position)});
+        s.presses.push_back({t.fingerId, ToOverlay(screen, t.position)});
     }
-}
-
-// The state for a call in this frame, started if nothing started it yet.
-OverlayState& Begin() {
-    OverlayState& s = State();
-    const unsigned long long now = Now();
-    if (!s.any || s.frame != now) StartFrame(s, now);
-    return s;
 }
 
 const Press* FindPress(const OverlayState& s, int pointer) {
@@ -78,12 +71,12 @@ const Press* FindPress(const OverlayState& s, int pointer) {
 
 bool Inside(const Rect& overlayRect, Vector2 overlayPoint) { return overlayRect.Contains(overlayPoint); }
 
-void DrawText(OverlayState& s, const Rect& rect, std::string_view text, int fontSize, TextAnchor alignment,
-              Color color) {
+void DrawText(OverlayState& s, const Screen& screen, const Rect& rect, std::string_view text, int fontSize,
+              TextAnchor alignment, Color color) {
     GlyphCache& glyphs = GlyphCache::Shared();
     if (text.empty() || !glyphs.HasFont()) return;
     TextLayout::Settings settings;
-    settings.rect = ToScreen(rect);
+    settings.rect = ToScreen(screen, rect);
     settings.pixelSize = static_cast<float>(std::max(1, fontSize));
     settings.alignment = alignment;
     settings.wrap = true;
@@ -97,22 +90,33 @@ void DrawText(OverlayState& s, const Rect& rect, std::string_view text, int font
 
 }  // namespace
 
+GUI::GUI(Engine& engine) : engine_(engine), s_(std::make_unique<State>()) {}
+GUI::~GUI() = default;
+
+GUI::State& GUI::Begin() {
+    TW_ASSERT(engine_.InFrame(), "GUI drawing outside a frame: call GUI from a component's OnGUI");
+    NewFrame();
+    return *s_;
+}
+
 void GUI::Label(const Rect& rect, std::string_view text, int fontSize, TextAnchor alignment, Color color) {
-    DrawText(Begin(), rect, text, fontSize, alignment, color);
+    DrawText(Begin(), engine_.GetScreen(), rect, text, fontSize, alignment, color);
 }
 
 bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
     OverlayState& s = Begin();
-    const Vector2 mouse = ToOverlay(Input::mousePosition());
+    const Input& input = engine_.Get<Input>();
+    const Screen& screen = engine_.GetScreen();
+    const Vector2 mouse = ToOverlay(screen, input.mousePosition());
     bool clicked = false, held = false;
     if (const Press* p = FindPress(s, -1); p && Inside(rect, p->start)) {
-        held = Input::GetMouseButton(0) && Inside(rect, mouse);
-        clicked = Input::GetMouseButtonUp(0) && Inside(rect, mouse);
+        held = input.GetMouseButton(0) && Inside(rect, mouse);
+        clicked = input.GetMouseButtonUp(0) && Inside(rect, mouse);
     }
-    for (int i = 0, n = Input::touchCount(); i < n; ++i) {
-        const Touch t = Input::GetTouch(i);
+    for (int i = 0, n = input.touchCount(); i < n; ++i) {
+        const Touch t = input.GetTouch(i);
         const Press* p = FindPress(s, t.fingerId);
-        if (!p || !Inside(rect, p->start) || !Inside(rect, ToOverlay(t.position))) continue;
+        if (!p || !Inside(rect, p->start) || !Inside(rect, ToOverlay(screen, t.position))) continue;
         if (t.phase == TouchPhase::Ended) clicked = true;
         else if (t.phase != TouchPhase::Canceled) held = true;
     }
@@ -121,33 +125,27 @@ bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
     GlyphCache& glyphs = GlyphCache::Shared();
     const Vector2 white = glyphs.WhiteUv();
     DrawListBuilder b(s.list);
-    const Rect r = ToScreen(rect);
+    const Rect r = ToScreen(screen, rect);
     b.Quad(glyphs.texture(), false, r, white, white, kButtonEdge);
     b.Quad(glyphs.texture(), false, Rect{r.x + 1, r.y + 1, r.width - 2, r.height - 2}, white, white,
            held ? kButtonPressed : hover ? kButtonHover : kButtonNormal);
-    DrawText(s, rect, text, fontSize, TextAnchor::MiddleCenter, Color::White());
+    DrawText(s, screen, rect, text, fontSize, TextAnchor::MiddleCenter, Color::White());
     return clicked;
 }
 
-const DrawList2D& GUI::DrawList() {
-    OverlayState& s = State();
-    // A frame whose overlay was never started (no event system, no call) has none.
-    if (s.any && s.frame != Now()) s.list.Clear();
-    return s.list;
-}
+const DrawList2D& GUI::DrawList() const { return s_->list; }
 
 void GUI::NewFrame() {
-    OverlayState& s = State();
-    const unsigned long long now = Now();
-    if (!s.any || s.frame != now) StartFrame(s, now);
-}
-
-void GUI::Reset() {
-    OverlayState& s = State();
-    s.list.Clear();
-    s.any = false;
-    s.frame = ~0ull;
-    s.presses.clear();
+    State& s = *s_;
+    const unsigned long long now = engine_.GetTime().frameCount();
+    if (s.any && s.frame == now) return;
+    if (Input* input = engine_.Find<Input>()) {
+        StartFrame(s, now, *input, engine_.GetScreen());
+    } else {
+        s.list.Clear();
+        s.frame = now;
+        s.any = true;
+    }
 }
 
 }  // namespace tw

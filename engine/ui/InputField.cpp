@@ -7,15 +7,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 
 namespace {
-
-Ref<InputField>& FocusRef() {
-    static Ref<InputField> focused;
-    return focused;
-}
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -41,9 +37,11 @@ void Limit(std::string& s, int limit) {
 
 }  // namespace
 
-InputField* InputField::Focused() { return FocusRef().Get(); }
-
-bool InputField::isFocused() const { return FocusRef().Get() == this; }
+bool InputField::isFocused() const {
+    const Engine* engine = GetSceneObject().FindEngine();
+    const UiSystem* ui = engine ? engine->Find<UiSystem>() : nullptr;
+    return ui && ui->Focused() == this;
+}
 
 void InputField::Set(std::string value, bool notify) {
     Limit(value, characterLimit);
@@ -67,17 +65,18 @@ void InputField::Refresh() {
 
 void InputField::ActivateInputField() {
     if (isFocused()) return;
-    if (InputField* other = Focused()) other->DeactivateInputField();
-    FocusRef() = Ref<InputField>(this);
+    UiSystem& ui = GetEngine().Get<UiSystem>();
+    if (InputField* other = ui.Focused()) other->DeactivateInputField();
+    ui.SetFocused(this);
     selectAll_ = true;
     // Text and keys of the frame that focused the field were meant for what
     // had the focus before; the field reads input from the next frame.
-    focusFrame_ = Engine::HasCurrent() ? Time::frameCount() : 0;
+    focusFrame_ = GetEngine().GetTime().frameCount();
 }
 
 void InputField::DeactivateInputField() {
     if (!isFocused()) return;
-    FocusRef().Reset();
+    GetEngine().Get<UiSystem>().SetFocused(nullptr);
     selectAll_ = false;
     onEndEdit.Invoke();
 }
@@ -103,16 +102,17 @@ void InputField::Update() {
         DeactivateInputField();
         return;
     }
-    if (Time::frameCount() == focusFrame_) return;
+    if (GetEngine().GetTime().frameCount() == focusFrame_) return;
+    const Input& input = GetEngine().Get<Input>();
     // A press elsewhere (other UI or none) ends the edit.
     auto pressedElsewhere = [this](Vector2 at) {
-        for (const SceneObject* o = ui::TopmostAt(at); o; o = o->GetParent())
+        for (const SceneObject* o = ui::TopmostAt(GetEngine(), at); o; o = o->GetParent())
             if (o == &GetSceneObject()) return false;
         return true;
     };
-    bool elsewhere = Input::GetMouseButtonDown(0) && pressedElsewhere(Input::mousePosition());
-    for (int i = 0, n = Input::touchCount(); i < n && !elsewhere; ++i) {
-        const Touch t = Input::GetTouch(i);
+    bool elsewhere = input.GetMouseButtonDown(0) && pressedElsewhere(input.mousePosition());
+    for (int i = 0, n = input.touchCount(); i < n && !elsewhere; ++i) {
+        const Touch t = input.GetTouch(i);
         elsewhere = t.phase == TouchPhase::Began && pressedElsewhere(t.position);
     }
     if (elsewhere) {
@@ -120,7 +120,7 @@ void InputField::Update() {
         return;
     }
     std::string value = text_;
-    if (Input::GetKeyDown("Backspace")) {
+    if (input.GetKeyDown("Backspace")) {
         if (selectAll_) {
             value.clear();
         } else {
@@ -129,7 +129,7 @@ void InputField::Update() {
         }
         selectAll_ = false;
     }
-    const std::string& typed = Input::inputString();
+    const std::string& typed = input.inputString();
     if (!typed.empty()) {
         if (selectAll_) value.clear();
         selectAll_ = false;
@@ -138,7 +138,7 @@ void InputField::Update() {
         if (characterLimit > 0 && CodePoints(value) > static_cast<size_t>(characterLimit)) Limit(value, characterLimit);
     }
     if (value != text_) Set(std::move(value), true);
-    if (Input::GetKeyDown("Return") || Input::GetKeyDown("Keypad Enter")) DeactivateInputField();
+    if (input.GetKeyDown("Return") || input.GetKeyDown("Keypad Enter")) DeactivateInputField();
 }
 
 TW_REGISTER_COMPONENT(InputField, tw::Selectable) {

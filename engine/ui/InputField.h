@@ -46,8 +46,6 @@ public:
     /// Whether the whole text is selected (the next typing replaces it).
     [[nodiscard]] bool isAllSelected() const { return selectAll_ && isFocused(); }
 
-    /// The focused field, or null.
-    [[nodiscard]] static InputField* Focused();
 
     void OnPointerClick(PointerEventData& eventData) override;
     void Awake() override;

@@ -2,19 +2,20 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
 
 void OnScreenButton::OnPointerDown(PointerEventData&) {
     if (held_ || button.empty()) return;
     held_ = true;
-    InputFeed::SetButton(button, true);
+    GetEngine().Get<Input>().Feed().SetButton(button, true);
 }
 
 void OnScreenButton::OnPointerUp(PointerEventData&) {
     if (!held_) return;
     held_ = false;
-    InputFeed::SetButton(button, false);
+    GetEngine().Get<Input>().Feed().SetButton(button, false);
 }
 
 void OnScreenButton::OnDisable() {

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -31,10 +32,11 @@ void OnScreenStick::Follow(Vector2 screenPoint) {
     float length = std::sqrt(v.x * v.x + v.y * v.y);
     if (length > 1) v /= length;
     value_ = v;
-    InputFeed::SetAxis(horizontalAxis, v.x);
-    InputFeed::SetAxis(verticalAxis, v.y);
+    InputFeed& feed = GetEngine().Get<Input>().Feed();
+    feed.SetAxis(horizontalAxis, v.x);
+    feed.SetAxis(verticalAxis, v.y);
     bool run = !runButton.empty() && std::min(length, 1.0f) >= runThreshold;
-    if (run != running_) InputFeed::SetButton(runButton, run);
+    if (run != running_) feed.SetButton(runButton, run);
     running_ = run;
     if (RectTransform* h = handle.Get()) {
         // Canvas units and pixels differ by the canvas scale; the handle moves in proportion.
@@ -48,9 +50,10 @@ void OnScreenStick::Release() {
     if (!held_) return;
     held_ = false;
     value_ = {0, 0};
-    InputFeed::SetAxis(horizontalAxis, std::nanf(""));
-    InputFeed::SetAxis(verticalAxis, std::nanf(""));
-    if (running_) InputFeed::SetButton(runButton, false);
+    InputFeed& feed = GetEngine().Get<Input>().Feed();
+    feed.SetAxis(horizontalAxis, std::nanf(""));
+    feed.SetAxis(verticalAxis, std::nanf(""));
+    if (running_) feed.SetButton(runButton, false);
     running_ = false;
     if (RectTransform* h = handle.Get()) h->anchoredPosition = handleRest_;
 }

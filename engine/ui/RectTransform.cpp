@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -12,14 +12,15 @@ namespace tw {
 
 namespace {
 
-RectTransform::Frame WholeScreen() {
+RectTransform::Frame WholeScreen(const SceneObject& object) {
     RectTransform::Frame f;
-    f.rect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const Screen& screen = object.GetEngine().GetScreen();
+    f.rect = {0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())};
     return f;
 }
 
 RectTransform::Frame ParentFrameOf(const SceneObject& object) {
-    return object.GetParent() ? RectTransform::FrameOf(*object.GetParent()) : WholeScreen();
+    return object.GetParent() ? RectTransform::FrameOf(*object.GetParent()) : WholeScreen(object);
 }
 
 }  // namespace

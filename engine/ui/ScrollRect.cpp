@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -11,11 +13,6 @@
 namespace tw {
 
 namespace {
-
-std::vector<Ref<ScrollRect>>& EnabledList() {
-    static std::vector<Ref<ScrollRect>> list;
-    return list;
-}
 
 // Per axis: how far the content must move so that it covers the viewport
 // (or, when smaller, rests at the start: left on x, top on y).
@@ -93,23 +90,13 @@ void ScrollRect::OnEndDrag(PointerEventData&) {}
 void ScrollRect::LateUpdate() { Clamp(); }
 
 void ScrollRect::OnEnable() {
-    auto& list = EnabledList();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<ScrollRect>& r) { return !r.Get(); }), list.end());
-    list.push_back(Ref<ScrollRect>(this));
+    UiSystem* ui = GetEngine().Find<UiSystem>();
+    TW_ASSERT(ui, "A ScrollRect was enabled in an engine without a UiSystem (add one at start-up)");
+    if (ui) ui->ScrollRects().Add(this, slot_);
 }
 
 void ScrollRect::OnDisable() {
-    auto& list = EnabledList();
-    const ObjectId id = GetId();
-    list.erase(std::remove_if(list.begin(), list.end(), [id](const Ref<ScrollRect>& r) { return r.Id() == id; }),
-               list.end());
-}
-
-void ScrollRect::ClampAll() {
-    // By index: a value-changed listener may enable or disable scroll views.
-    auto& list = EnabledList();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (ScrollRect* s = list[i].Get(); s && s->isActiveAndEnabled()) s->Clamp();
+    if (UiSystem* ui = GetEngine().Find<UiSystem>()) ui->ScrollRects().Remove(this, slot_);
 }
 
 TW_REGISTER_COMPONENT(ScrollRect, tw::Component) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/EnabledSet.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/events/EventList.h"
@@ -19,7 +20,7 @@ class RectTransform;
 /// (50000, 0), brings a horizontal list back to its start.
 ///
 /// The position is settled after every drag step, in LateUpdate, and once
-/// more just before the UI is drawn (ClampAll), so a position set at any time
+/// more just before the UI is drawn (by the UiSystem), so a position set at any time
 /// before drawing, even on a scroll view shown in the same frame, is drawn
 /// already clamped. Buttons inside the
 /// list still take clicks; a press that turns into a drag scrolls instead.
@@ -48,11 +49,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Clamps every enabled scroll view on an active object (the event system
-    /// calls it in the render stage, before building the draw list).
-    static void ClampAll();
-
 private:
+    EnabledSlot slot_;  // place among the UI system's scroll views
     [[nodiscard]] RectTransform* Viewport() const;
     // Screen-pixel move that brings the content inside the viewport.
     [[nodiscard]] Vector2 Overshoot() const;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw::ui {
 
@@ -54,26 +55,10 @@ std::optional<Vector2> ScreenCentre(const SceneObject& object) {
     return rt->GetScreenRect().center();
 }
 
-Graphic* TopmostGraphicAt(Vector2 point) {
-    if (!Engine::HasCurrent()) return nullptr;
-    Engine& engine = Engine::Current();
-    // Top first: reverse enabling order, then a stable insertion sort by
-    // descending sortingOrder (few canvases; no allocation once warm).
-    static std::vector<Canvas*> order;
-    order.clear();
-    const auto& enabled = Canvas::Enabled();
-    for (size_t i = enabled.size(); i-- > 0;) {
-        Canvas* c = enabled[i].Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        const Scene* scene = c->GetSceneObject().GetScene();
-        if (scene != &engine.ActiveScene() && scene != &engine.PersistentScene()) continue;
-        order.push_back(c);
-    }
-    for (size_t i = 1; i < order.size(); ++i)
-        for (size_t j = i; j > 0 && order[j - 1]->sortingOrder < order[j]->sortingOrder; --j)
-            std::swap(order[j - 1], order[j]);
-
-    for (Canvas* c : order) {
+Graphic* TopmostGraphicAt(Engine& engine, Vector2 point) {
+    UiSystem* ui = engine.Find<UiSystem>();
+    if (!ui) return nullptr;
+    for (Canvas* c : ui->CanvasesTopFirst()) {
         const SceneObject& o = c->GetSceneObject();
         const CanvasGroup::State above = o.GetParent() ? CanvasGroup::Resolve(*o.GetParent()) : CanvasGroup::State{};
         if (Graphic* g = HitIn(o, {}, above, point, c)) return g;
@@ -81,8 +66,8 @@ Graphic* TopmostGraphicAt(Vector2 point) {
     return nullptr;
 }
 
-SceneObject* TopmostAt(Vector2 point) {
-    Graphic* g = TopmostGraphicAt(point);
+SceneObject* TopmostAt(Engine& engine, Vector2 point) {
+    Graphic* g = TopmostGraphicAt(engine, point);
     return g ? &g->GetSceneObject() : nullptr;
 }
 

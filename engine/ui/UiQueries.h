@@ -4,6 +4,7 @@
 #include "engine/base/Math.h"
 
 namespace tw {
+class Engine;
 class SceneObject;
 class Graphic;
 }  // namespace tw
@@ -17,15 +18,15 @@ namespace tw::ui {
 [[nodiscard]] std::optional<Vector2> ScreenCentre(const SceneObject& object);
 
 /// The topmost graphic that takes pointer hits at `screenPoint` (pixels):
-/// among the enabled canvases of the current engine's active and persistent
-/// scenes, higher sortingOrder first (equal orders: the later enabled on top);
+/// among the enabled canvases of the engine's active and persistent scenes
+/// (its UiSystem's; none without one), higher sortingOrder first (equal orders: the later enabled on top);
 /// within a canvas, later siblings over earlier ones and children over their
 /// parents. Inactive objects, disabled graphics, graphics without
 /// raycastTarget and graphics under a CanvasGroup that does not block
 /// raycasts are passed through, and so is what a RectMask2D above hides.
 /// Null when the point is over no UI.
-[[nodiscard]] Graphic* TopmostGraphicAt(Vector2 screenPoint);
+[[nodiscard]] Graphic* TopmostGraphicAt(Engine& engine, Vector2 screenPoint);
 /// The object of TopmostGraphicAt, or null.
-[[nodiscard]] SceneObject* TopmostAt(Vector2 screenPoint);
+[[nodiscard]] SceneObject* TopmostAt(Engine& engine, Vector2 screenPoint);
 
 }  // namespace tw::ui

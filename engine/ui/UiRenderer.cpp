@@ -1,5 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/ui/UiSystem.h"
+
 #include <cmath>
 
 #include "engine/render/Sprite.h"
@@ -38,30 +40,18 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 UiRenderer::UiRenderer() : glyphs_(GlyphCache::Shared()) {}
 UiRenderer::UiRenderer(GlyphCache& glyphs) : glyphs_(glyphs) {}
 
-UiRenderer& UiRenderer::Shared() {
-    static UiRenderer renderer;
-    return renderer;
-}
-
-void UiRenderer::BuildDrawList(DrawList2D& out) { Shared().Build(out); }
-
-void UiRenderer::Build(DrawList2D& out) {
+void UiRenderer::Build(UiSystem& ui, DrawList2D& out) {
     out_ = &out;
+    ui_ = &ui;
     // A glyph atlas refilled halfway leaves earlier texture coordinates stale:
     // build again (the glyphs are then all in place).
     for (int attempt = 0; attempt < 2; ++attempt) {
         out.Clear();
-        if (!Engine::HasCurrent()) return;
         const uint32_t generation = glyphs_.generation();
-        Engine& engine = Engine::Current();
         order_.clear();
-        for (const Ref<Canvas>& r : Canvas::Enabled()) {
-            Canvas* c = r.Get();
-            if (!c || !c->isActiveAndEnabled()) continue;
-            const Scene* scene = c->GetSceneObject().GetScene();
-            if (scene != &engine.ActiveScene() && scene != &engine.PersistentScene()) continue;
-            order_.push_back(c);
-        }
+        const EnabledSet<Canvas>& canvases = ui.Canvases();
+        for (size_t i = 0; i < canvases.size(); ++i)
+            if (Canvas* c = canvases[i]) order_.push_back(c);
         for (size_t i = 1; i < order_.size(); ++i)
             for (size_t j = i; j > 0 && order_[j - 1]->sortingOrder > order_[j]->sortingOrder; --j)
                 std::swap(order_[j - 1], order_[j]);
@@ -77,6 +67,7 @@ void UiRenderer::Build(DrawList2D& out) {
         if (glyphs_.generation() == generation) break;
     }
     out_ = nullptr;
+    ui_ = nullptr;
 }
 
 void UiRenderer::CollectTints(const SceneObject& o, bool root) {
@@ -176,7 +167,7 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Frame& frame
 }
 
 void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, Color color) {
-    const InputField* field = InputField::Focused();
+    const InputField* field = ui_->Focused();
     const bool editing = field && field->textComponent.Get() == &text;
     if (text.text.empty() && !editing) return;
     if (!glyphs_.HasFont()) return;
@@ -201,7 +192,7 @@ void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, C
     }
     for (const TextLayout::Quad& q : layout_.quads()) b.Quad(atlas, false, q.corners, q.uvMin, q.uvMax, q.color);
     // The caret blinks: shown for the first half of every second of real time.
-    if (editing && std::fmod(Time::unscaledTime(), 1.0) < 0.5) {
+    if (editing && std::fmod(ui_->GetEngine().GetTime().unscaledTime(), 1.0) < 0.5) {
         const float width = std::max(1.0f, std::round(2 * s.unitScale));
         b.Quad(atlas, false, Rect{layout_.caret().x, layout_.caret().y, width, layout_.caretHeight()}, white, white, color);
     }

@@ -16,10 +16,11 @@ class GlyphCache;
 class Image;
 class SceneObject;
 class Text;
+class UiSystem;
 
-/// Turns the UI into what the renderer draws. BuildDrawList fills one
-/// DrawList2D with every active canvas of the current engine's active and
-/// persistent scenes: canvases by ascending sortingOrder (equal orders in the
+/// Turns the UI into what the renderer draws. Build fills one DrawList2D with
+/// every enabled canvas of a UiSystem (its engine's active and persistent
+/// scenes): canvases by ascending sortingOrder (equal orders in the
 /// order they were enabled), each in hierarchy order (parents under their
 /// children, earlier siblings under later ones). It draws images (sprite or
 /// plain colour, stretched or nine-sliced by the sprite's border), texts (see
@@ -29,8 +30,8 @@ class Text;
 /// GlyphCache::PackedRegion), so consecutive ones batch into one command; a
 /// sprite texture drawn on its own starts a new command.
 ///
-/// The EventSystem calls it in the render stage (after LateUpdate) and submits
-/// the list to RenderSystem, which draws the commands in order over the 3D
+/// The UiSystem calls it in its render stage (after LateUpdate) and submits
+/// the list to the RenderSystem, which draws the commands in order over the 3D
 /// view at the end of the frame; the immediate-mode overlay (GUI) is
 /// submitted after it and lands on top. Positions are screen pixels, origin
 /// bottom-left. Buffers are reused: no allocation once warm.
@@ -40,13 +41,8 @@ public:
     /// Draws with `glyphs` (the shared cache by default).
     explicit UiRenderer(GlyphCache& glyphs);
 
-    /// Fills `out` (cleared first) with this frame's UI.
-    void Build(DrawList2D& out);
-
-    /// The renderer the engine draws with.
-    [[nodiscard]] static UiRenderer& Shared();
-    /// Shared().Build(out): the one call a renderer needs.
-    static void BuildDrawList(DrawList2D& out);
+    /// Fills `out` (cleared first) with the UI of `ui`'s canvases as they stand.
+    void Build(UiSystem& ui, DrawList2D& out);
 
 private:
     struct Tint {
@@ -63,6 +59,7 @@ private:
 
     GlyphCache& glyphs_;
     DrawList2D* out_ = nullptr;
+    UiSystem* ui_ = nullptr;  // during Build
     std::vector<Canvas*> order_;
     std::vector<Tint> tints_;
     TextLayout layout_;

@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/vehicle/CarCameraWallClip.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/VehicleSystem.h"
 
 namespace tw {
 
@@ -25,7 +26,8 @@ float HeadingOf(Vector3 forward) { return std::atan2(forward.x, forward.z) * mat
 
 Transform* CarCamera::FollowedTarget() const {
     if (Transform* t = target.Get()) return t;
-    CarController* car = CarController::Driven();
+    VehicleSystem* vehicles = GetEngine().Find<VehicleSystem>();
+    CarController* car = vehicles ? vehicles->Driven() : nullptr;
     return car ? &car->GetTransform() : nullptr;
 }
 
@@ -40,7 +42,7 @@ void CarCamera::OnEnable() { placed_ = false; }
 void CarCamera::LateUpdate() {
     Transform* car = FollowedTarget();
     Transform* cam = CameraTransform();
-    const float dt = Time::deltaTime();
+    const float dt = GetEngine().GetTime().deltaTime();
     if (!car || !cam || dt <= 0) return;
 
     // The car's heading on the ground; a car on its nose keeps the last one.

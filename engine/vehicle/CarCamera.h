@@ -21,7 +21,7 @@ class Transform;
 /// its enabled flag; while it is off it leaves the camera alone.
 class CarCamera final : public Component {
 public:
-    /// The car followed. Unset: the car whose driver control is on (CarController::Driven).
+    /// The car followed. Unset: the car whose driver control is on (VehicleSystem::Driven).
     Ref<Transform> target;
     /// The camera moved; unset: the first Camera on this object or below it.
     Ref<Transform> cameraTransform;

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -38,8 +39,11 @@ Vector3 CarCameraWallClip::Protect(Vector3 lookPoint, Vector3 wanted, const Tran
     // glide untouched while nothing is in the way.
     float allowed = 1;
     const SceneObject* car = ignore ? &ignore->GetSceneObject() : nullptr;
-    Physics::SphereCastNonAlloc(lookPoint, sphereCastRadius, direction, hits_, full, Layers::DefaultRaycastLayers(),
-                                QueryTriggerInteraction::Ignore);
+    if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>())
+        world->SphereCastNonAlloc(lookPoint, sphereCastRadius, direction, hits_, full, Layers::DefaultRaycastLayers(),
+                                  QueryTriggerInteraction::Ignore);
+    else
+        hits_.clear();
     for (const RaycastHit& hit : hits_) {  // nearest first
         const Collider* c = hit.GetCollider();
         if (!c || c->isTrigger) continue;

@@ -10,6 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/vehicle/VehicleSystem.h"
 #include "engine/vehicle/detail/CarVehicle.h"
 #include "engine/vehicle/detail/WheelRaycaster.h"
 
@@ -29,12 +30,6 @@ constexpr float kUnlimitedForce = 1e30f;
 // Smallest tyre radius, metres: Bullet divides the wheel's roll by it.
 constexpr float kMinRadius = 0.01f;
 
-// The cars that are enabled, for CarCamera's "follow whoever drives".
-std::vector<Ref<CarController>>& LiveCars() {
-    static std::vector<Ref<CarController>> cars;
-    return cars;
-}
-
 }  // namespace
 
 CarController::CarController() = default;
@@ -52,21 +47,15 @@ bool CarController::IsWheelGrounded(int index) const {
            vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
 }
 
-CarController* CarController::Driven() {
-    for (const Ref<CarController>& ref : LiveCars())
-        if (CarController* car = ref.Get(); car && car->canControl && car->isActiveAndEnabled()) return car;
-    return nullptr;
-}
-
 void CarController::OnEnable() {
-    auto& cars = LiveCars();
-    std::erase_if(cars, [](const Ref<CarController>& r) { return !r.Get(); });
-    cars.emplace_back(this);
+    VehicleSystem* vehicles = GetEngine().Find<VehicleSystem>();
+    TW_ASSERT(vehicles, "A CarController was enabled in an engine without a VehicleSystem (add one at start-up)");
+    if (vehicles) vehicles->Cars().Add(this, carSlot_);
     Bind(GetSceneObject().GetComponent<Rigidbody>());
 }
 
 void CarController::OnDisable() {
-    std::erase_if(LiveCars(), [this](const Ref<CarController>& r) { return !r.Get() || r.Get() == this; });
+    if (VehicleSystem* vehicles = GetEngine().Find<VehicleSystem>()) vehicles->Cars().Remove(this, carSlot_);
     Unbind();
 }
 
@@ -109,15 +98,16 @@ void CarController::OnDetach(btDynamicsWorld& world, btRigidBody&) {
 }
 
 void CarController::FixedUpdate() {
-    const float dt = Time::fixedDeltaTime();
+    const float dt = GetEngine().GetTime().fixedDeltaTime();
 
     // The driver's controls, only while someone is at the wheel.
     float steerInput = 0, throttle = 0;
     bool handbrake = false;
     if (canControl) {
-        steerInput = math::Clamp(Input::GetAxis("Horizontal"), -1, 1);
-        throttle = math::Clamp(Input::GetAxis("Vertical"), -1, 1);
-        handbrake = Input::GetButton("Handbrake");
+        const Input& input = GetEngine().Get<Input>();
+        steerInput = math::Clamp(input.GetAxis("Horizontal"), -1, 1);
+        throttle = math::Clamp(input.GetAxis("Vertical"), -1, 1);
+        handbrake = input.GetButton("Handbrake");
     }
     const float wantedSteer = steerInput * maxSteerAngle;
     steerAngle_ = steerSpeed > 0 ? math::MoveTowards(steerAngle_, wantedSteer, steerSpeed * dt) : wantedSteer;

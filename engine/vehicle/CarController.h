@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/EnabledSet.h"
 #include "engine/base/Math.h"
 #include "engine/physics/PhysicsAction.h"
 #include "engine/scene/Component.h"
@@ -91,9 +92,6 @@ public:
     /// Whether wheel `index` touched the ground in the last physics step (false when out of range).
     [[nodiscard]] bool IsWheelGrounded(int index) const;
 
-    /// The car on which the driver control is on, or null (the first one, if several).
-    [[nodiscard]] static CarController* Driven();
-
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
@@ -124,6 +122,7 @@ private:
     float steerAngle_ = 0;
     float speed_ = 0;
     float forwardSpeed_ = 0;
+    EnabledSlot carSlot_;  // place among the vehicle system's cars
 };
 
 }  // namespace tw

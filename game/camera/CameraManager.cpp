@@ -26,13 +26,13 @@ void Switch(Component* c, bool on) {
 
 }  // namespace
 
-CameraManager* CameraManager::Instance() { return SceneInstance<CameraManager>::Get(); }
+CameraManager* CameraManager::Instance(const tw::Engine& engine) { return SceneInstance<CameraManager>::Get(engine); }
 
 void CameraManager::Awake() { SceneInstance<CameraManager>::Register(this); }
 
 void CameraManager::Init() {
-    UI = UIManager::Instance();
-    gameManager = GameManager::Instance();
+    UI = UIManager::Instance(GetEngine());
+    gameManager = GameManager::Instance(GetEngine());
     if (OrbitCamera* rig = MainCamera.Get()) {
         CarCamera = rig->GetSceneObject().GetComponent<tw::CarCamera>();
         CarWallProtector = rig->GetSceneObject().GetComponent<CarCameraWallClip>();
@@ -135,7 +135,7 @@ void CameraManager::CameraMovement() {
     Transform* target = Target.Get();
     Camera* camera = GamePlayCamera.Get();
     if (!focus || !target || !camera) return;
-    const float dt = Time::fixedDeltaTime();
+    const float dt = GetEngine().GetTime().fixedDeltaTime();
     Transform& cam = camera->GetTransform();
 
     // One unit in front of the target, offset along the world axes.

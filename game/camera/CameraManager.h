@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class Engine;
 class Camera;
 class CarCamera;
 class CarCameraWallClip;
@@ -26,7 +27,7 @@ class PlayerInput;
 /// point in front of `Target`, turned to look at it; releasing gives it all back.
 class CameraManager final : public tw::Component {
 public:
-    static CameraManager* Instance();
+    static CameraManager* Instance(const tw::Engine& engine);
 
     /// What a focused camera looks at.
     tw::Ref<tw::Transform> Target;

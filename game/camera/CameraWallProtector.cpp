@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -50,7 +50,7 @@ void CameraWallProtector::LateUpdate() {
     // Starting inside something, a swept sphere would report nothing of it: step
     // forward once more and use a thin ray instead.
     bool startsInside = false;
-    Physics::OverlapSphereNonAlloc(m_Ray.origin, sphereCastRadius, overlaps_);
+    GetEngine().Get<PhysicsWorld>().OverlapSphereNonAlloc(m_Ray.origin, sphereCastRadius, overlaps_);
     for (Collider* c : overlaps_)
         if (c && IsObstacle(*c)) {
             startsInside = true;
@@ -59,9 +59,9 @@ void CameraWallProtector::LateUpdate() {
     overlaps_.clear();  // its pointers are good for this call only
     if (startsInside) {
         m_Ray.origin += forward * sphereCastRadius;
-        Physics::RaycastNonAlloc(m_Ray.origin, m_Ray.direction, m_Hits, m_OriginalDist - sphereCastRadius);
+        GetEngine().Get<PhysicsWorld>().RaycastNonAlloc(m_Ray.origin, m_Ray.direction, m_Hits, m_OriginalDist - sphereCastRadius);
     } else {
-        Physics::SphereCastNonAlloc(m_Ray.origin, sphereCastRadius, m_Ray.direction, m_Hits,
+        GetEngine().Get<PhysicsWorld>().SphereCastNonAlloc(m_Ray.origin, sphereCastRadius, m_Ray.direction, m_Hits,
                                     m_OriginalDist + sphereCastRadius);
     }
     std::sort(m_Hits.begin(), m_Hits.end(), m_RayHitComparer);
@@ -81,7 +81,7 @@ void CameraWallProtector::LateUpdate() {
 
     // In quickly, out slowly, never nearer than closestDistance nor farther than it started.
     m_CurrentDist = math::SmoothDamp(m_CurrentDist, wanted, m_MoveVelocity,
-                                     m_CurrentDist > wanted ? clipMoveTime : returnTime, Time::deltaTime());
+                                     m_CurrentDist > wanted ? clipMoveTime : returnTime, GetEngine().GetTime().deltaTime());
     m_CurrentDist = math::Clamp(m_CurrentDist, closestDistance, m_OriginalDist);
     cam->SetLocalPosition({0, 0, -m_CurrentDist});
 }

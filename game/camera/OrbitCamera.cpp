@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
@@ -25,16 +25,17 @@ constexpr float kTouchScale = 0.1f;
 // Virtual touch axes to look input, per second.
 constexpr float kVirtualAxisScale = 5.0f;
 
-void ApplyCursor(bool lock) {
-    Cursor::SetLocked(lock);
-    Cursor::SetVisible(!lock);
+void ApplyCursor(Engine& engine, bool lock) {
+    Cursor& cursor = engine.Get<Input>().GetCursor();
+    cursor.SetLocked(lock);
+    cursor.SetVisible(!lock);
 }
 
 }  // namespace
 
 void OrbitCamera::Awake() {
     PivotBasedRigCamera::Awake();
-    ApplyCursor(m_LockCursor);
+    ApplyCursor(GetEngine(), m_LockCursor);
 }
 
 void OrbitCamera::OnEnable() {
@@ -43,20 +44,20 @@ void OrbitCamera::OnEnable() {
         m_PivotTargetRot = pivot->localRotation();
     }
     m_TransformTargetRot = GetTransform().localRotation();
-    Mobile = Application::isMobilePlatform();
+    Mobile = GetEngine().Get<Application>().isMobilePlatform();
 }
 
-void OrbitCamera::OnDisable() { ApplyCursor(false); }
+void OrbitCamera::OnDisable() { ApplyCursor(GetEngine(), false); }
 
 void OrbitCamera::Update() {
     HandleRotationMovement();
-    if (m_LockCursor && Input::GetMouseButtonUp(0)) ApplyCursor(true);
+    if (m_LockCursor && GetEngine().Get<Input>().GetMouseButtonUp(0)) ApplyCursor(GetEngine(), true);
 }
 
 void OrbitCamera::HandleRotationMovement() {
     // Paused: neither turn nor take input.
-    if (Time::timeScale() < std::numeric_limits<float>::denorm_min()) return;
-    const float t = Time::deltaTime();
+    if (GetEngine().GetTime().timeScale() < std::numeric_limits<float>::denorm_min()) return;
+    const float t = GetEngine().GetTime().deltaTime();
     Transform& root = GetTransform();
 
     // Heading from the input sampled last frame; while focused it follows whatever turned the root.
@@ -100,22 +101,22 @@ void OrbitCamera::HandleRotationMovement() {
 
 void OrbitCamera::SampleLookInput(float deltaTime) {
     if (!Mobile) {
-        const bool held = Input::GetMouseButton(2);
-        x = held ? Input::GetAxis("Mouse X") : 0.0f;
-        y = held ? Input::GetAxis("Mouse Y") : 0.0f;
+        const bool held = GetEngine().Get<Input>().GetMouseButton(2);
+        x = held ? GetEngine().Get<Input>().GetAxis("Mouse X") : 0.0f;
+        y = held ? GetEngine().Get<Input>().GetAxis("Mouse Y") : 0.0f;
         return;
     }
     if (Archery) {
-        x = Input::GetAxis("TouchX") * deltaTime * kVirtualAxisScale;
-        y = Input::GetAxis("TouchY") * deltaTime * kVirtualAxisScale;
+        x = GetEngine().Get<Input>().GetAxis("TouchX") * deltaTime * kVirtualAxisScale;
+        y = GetEngine().Get<Input>().GetAxis("TouchY") * deltaTime * kVirtualAxisScale;
         return;
     }
     // Raw touches. A finger held still changes nothing, so the rig keeps the
     // last movement's turn until the finger moves again or is lifted.
-    const float rightOf = static_cast<float>(Screen::width()) / kTouchAreaDivisor;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        const Touch touch = Input::GetTouch(i);
-        if (EventSystem::IsPointerOverUI(touch.fingerId)) continue;
+    const float rightOf = static_cast<float>(GetEngine().GetScreen().width()) / kTouchAreaDivisor;
+    for (int i = 0; i < GetEngine().Get<Input>().touchCount(); ++i) {
+        const Touch touch = GetEngine().Get<Input>().GetTouch(i);
+        if (GetEngine().Get<EventSystem>().IsPointerOverUI(touch.fingerId)) continue;
         if (touch.phase == TouchPhase::Ended) {
             x = 0;
             y = 0;

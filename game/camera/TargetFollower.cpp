@@ -11,8 +11,7 @@ namespace game {
 void TargetFollower::SetTarget(Transform* newTransform) { m_Target = newTransform; }
 
 void TargetFollower::FindAndTargetPlayer() {
-    if (!Engine::HasCurrent()) return;
-    if (SceneObject* player = Engine::Current().FindWithTag("Player")) SetTarget(&player->GetTransform());
+    if (SceneObject* player = GetEngine().FindWithTag("Player")) SetTarget(&player->GetTransform());
 }
 
 void TargetFollower::Retarget() {
@@ -27,17 +26,17 @@ void TargetFollower::Start() {
 
 void TargetFollower::FixedUpdate() {
     Retarget();
-    if (m_UpdateType == UpdateType::PhysicsStep) FollowTarget(Time::deltaTime());
+    if (m_UpdateType == UpdateType::PhysicsStep) FollowTarget(GetEngine().GetTime().deltaTime());
 }
 
 void TargetFollower::LateUpdate() {
     Retarget();
-    if (m_UpdateType == UpdateType::LateFrame) FollowTarget(Time::deltaTime());
+    if (m_UpdateType == UpdateType::LateFrame) FollowTarget(GetEngine().GetTime().deltaTime());
 }
 
 void TargetFollower::ManualUpdate() {
     Retarget();
-    if (m_UpdateType == UpdateType::ManualUpdate) FollowTarget(Time::deltaTime());
+    if (m_UpdateType == UpdateType::ManualUpdate) FollowTarget(GetEngine().GetTime().deltaTime());
 }
 
 TW_REGISTER_COMPONENT(TargetFollower, tw::Component) {

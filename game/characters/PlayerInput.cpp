@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/camera/CameraManager.h"
@@ -15,9 +16,9 @@ namespace game {
 
 void PlayerInput::Start() {
     tw::Camera* cam = nullptr;
-    if (CameraManager* manager = CameraManager::Instance()) cam = manager->GamePlayCamera.Get();
+    if (CameraManager* manager = CameraManager::Instance(GetEngine())) cam = manager->GamePlayCamera.Get();
     // A camera manager without its camera set falls back to the main camera too.
-    if (!cam) cam = tw::Camera::main();
+    if (!cam) cam = tw::Camera::main(GetEngine());
     if (cam) {
         m_Cam = &cam->GetTransform();
     } else {
@@ -31,7 +32,7 @@ void PlayerInput::Start() {
 }
 
 void PlayerInput::Update() {
-    if (!m_Jump) m_Jump = Input::GetButtonDown("Jump");
+    if (!m_Jump) m_Jump = GetEngine().Get<Input>().GetButtonDown("Jump");
 }
 
 void PlayerInput::FixedUpdate() {
@@ -42,9 +43,9 @@ void PlayerInput::FixedUpdate() {
         character->Move(Vector3(0, 0, 0), false, false);
         return;
     }
-    const float h = Input::GetAxis("Horizontal");
-    const float v = Input::GetAxis("Vertical");
-    const bool crouch = Input::GetKey("C");
+    const float h = GetEngine().Get<Input>().GetAxis("Horizontal");
+    const float v = GetEngine().Get<Input>().GetAxis("Vertical");
+    const bool crouch = GetEngine().Get<Input>().GetKey("C");
     if (const Transform* cam = m_Cam.Get()) {
         Vector3 forward = cam->forward();
         forward.y = 0;
@@ -53,7 +54,7 @@ void PlayerInput::FixedUpdate() {
     } else {
         m_Move = v * math::Forward() + h * math::Right();
     }
-    m_Move *= Input::GetButton("Run") ? 1.0f : 0.5f;
+    m_Move *= GetEngine().Get<Input>().GetButton("Run") ? 1.0f : 0.5f;
     character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;
 }

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
@@ -58,7 +58,7 @@ void PlayerMovement::SetRootMotion(bool on) {
 void PlayerMovement::CheckGroundStatus() {
     RaycastHit hit;
     const Vector3 origin = GetTransform().position() + Vector3(0, 0.1f, 0);
-    if (Physics::Raycast(origin, -math::Up(), hit, m_GroundCheckDistance)) {
+    if (GetEngine().Get<PhysicsWorld>().Raycast(origin, -math::Up(), hit, m_GroundCheckDistance)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
         SetRootMotion(true);
@@ -72,7 +72,7 @@ void PlayerMovement::CheckGroundStatus() {
 void PlayerMovement::ApplyExtraTurnRotation() {
     const float turnSpeed = math::Lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);
     // The turn amount (radians) scales the speed in degrees as it is.
-    GetTransform().Rotate(Vector3(0, m_TurnAmount * turnSpeed * Time::fixedDeltaTime(), 0));
+    GetTransform().Rotate(Vector3(0, m_TurnAmount * turnSpeed * GetEngine().GetTime().fixedDeltaTime(), 0));
 }
 
 void PlayerMovement::HandleGroundedMovement(bool crouch, bool jump) {
@@ -92,7 +92,7 @@ void PlayerMovement::HandleGroundedMovement(bool crouch, bool jump) {
 void PlayerMovement::HandleAirborneMovement() {
     Rigidbody* body = m_Rigidbody.Get();
     if (!body) return;
-    const Vector3 g = Physics::gravity();
+    const Vector3 g = GetEngine().Get<PhysicsWorld>().gravity();
     body->AddForce(g * m_GravityMultiplier - g);
     // The short ray keeps a rising character from finding the ground it has
     // just left. A body lying still (or being pushed out of the floor after a
@@ -109,7 +109,7 @@ bool PlayerMovement::HeadroomBlocked() const {
     const float r = capsule->radius * k_Half;
     const Vector3 origin = body->GetTransform().position() + math::Up() * r;
     RaycastHit hit;
-    return Physics::SphereCast(origin, r, math::Up(), hit, m_CapsuleHeight - r, Physics::kAllLayers,
+    return GetEngine().Get<PhysicsWorld>().SphereCast(origin, r, math::Up(), hit, m_CapsuleHeight - r, PhysicsWorld::kAllLayers,
                                QueryTriggerInteraction::Ignore);
 }
 
@@ -139,7 +139,7 @@ void PlayerMovement::PreventStandingInLowHeadroom() {
 void PlayerMovement::UpdateAnimator(Vector3 move) {
     Animator* animator = m_Animator.Get();
     if (!animator) return;
-    const float dt = Time::fixedDeltaTime();
+    const float dt = GetEngine().GetTime().fixedDeltaTime();
     animator->SetFloat("Forward", m_ForwardAmount, 0.1f, dt);
     animator->SetFloat("Turn", m_TurnAmount, 0.1f, dt);
     animator->SetBool("Crouch", m_Crouching);
@@ -155,7 +155,7 @@ void PlayerMovement::UpdateAnimator(Vector3 move) {
 }
 
 void PlayerMovement::OnAnimatorMove() {
-    const float dt = Time::deltaTime();
+    const float dt = GetEngine().GetTime().deltaTime();
     if (!m_IsGrounded || dt <= 0) return;
     Animator* animator = m_Animator.Get();
     Rigidbody* body = m_Rigidbody.Get();

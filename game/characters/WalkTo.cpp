@@ -20,45 +20,43 @@ namespace game {
 
 namespace {
 
-SceneObject* FindPlayer() {
-    if (GameManager* manager = GameManager::Instance())
+SceneObject* FindPlayer(Engine& engine) {
+    if (GameManager* manager = GameManager::Instance(engine))
         if (SceneObject* player = manager->PlayerObject()) return player;
-    return Engine::HasCurrent() ? Engine::Current().FindWithTag("Player") : nullptr;
+    return engine.FindWithTag("Player");
 }
 
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 
-void ReleaseAxes() {
+void ReleaseAxes(InputFeed& feed) {
     const float released = std::numeric_limits<float>::quiet_NaN();
-    InputFeed::SetAxis("Horizontal", released);
-    InputFeed::SetAxis("Vertical", released);
+    feed.SetAxis("Horizontal", released);
+    feed.SetAxis("Vertical", released);
 }
 
 }  // namespace
 
-bool WalkTo(const std::string& path, double timeout, const std::function<void()>& stepFrame, std::string& error) {
-    if (!Engine::HasCurrent()) {
-        error = "no running game";
-        return false;
-    }
-    const Ref<SceneObject> target(Engine::Current().Find(path));
+bool WalkTo(Engine& engine, const std::string& path, double timeout, const std::function<void()>& stepFrame,
+            std::string& error) {
+    InputFeed& feed = engine.Get<Input>().Feed();
+    const Ref<SceneObject> target(engine.Find(path));
     if (!target) {
         error = "no object at " + path;
         return false;
     }
-    SceneObject* playerObject = FindPlayer();
+    SceneObject* playerObject = FindPlayer(engine);
     if (!playerObject || !playerObject->GetComponent<PlayerInput>()) {
         error = "no player character with a PlayerInput";
         return false;
     }
     const Ref<SceneObject> player(playerObject);
     const Ref<PlayerInput> input(playerObject->GetComponent<PlayerInput>());
-    if (Time::timeScale() <= 0) {
+    if (engine.GetTime().timeScale() <= 0) {
         error = "game time is frozen (time scale 0): the player cannot walk";
         return false;
     }
 
-    const double end = Time::time() + timeout;
+    const double end = engine.GetTime().time() + timeout;
     bool arrived = false;
     float distance = 0;
     for (;;) {
@@ -72,7 +70,7 @@ bool WalkTo(const std::string& path, double timeout, const std::function<void()>
             arrived = true;
             break;
         }
-        if (Time::time() >= end) {
+        if (engine.GetTime().time() >= end) {
             error = fmt::format("the player did not reach {} within {} s ({:.2f} m away)", path, str::FormatFloat(timeout),
                                 distance);
             break;
@@ -88,11 +86,11 @@ bool WalkTo(const std::string& path, double timeout, const std::function<void()>
             if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
             if (glm::length(right) > 1e-4f) right = glm::normalize(right);
         }
-        InputFeed::SetAxis("Horizontal", glm::dot(dir, right));
-        InputFeed::SetAxis("Vertical", glm::dot(dir, forward));
+        feed.SetAxis("Horizontal", glm::dot(dir, right));
+        feed.SetAxis("Vertical", glm::dot(dir, forward));
         stepFrame();
     }
-    ReleaseAxes();
+    ReleaseAxes(feed);
     return arrived;
 }
 

@@ -2,9 +2,13 @@
 #include <functional>
 #include <string>
 
+namespace tw {
+class Engine;
+}
+
 namespace game {
 
-/// Walks the player character to the object at `path` the way a player would:
+/// Walks the player character of `engine` to the object at `path` the way a player would:
 /// each frame the "Horizontal" and "Vertical" axes are held at the direction
 /// to the object, relative to the camera the player's controls use, and one
 /// frame is run through `stepFrame`, until the character stands within 0.5 m
@@ -15,7 +19,8 @@ namespace game {
 /// it needs a PlayerInput. Fails (false, `error` set) when the object or the
 /// player cannot be found, the game's time is frozen, or `timeout` seconds of
 /// game time pass first. Main thread, between frames (automation).
-bool WalkTo(const std::string& path, double timeout, const std::function<void()>& stepFrame, std::string& error);
+bool WalkTo(tw::Engine& engine, const std::string& path, double timeout, const std::function<void()>& stepFrame,
+            std::string& error);
 
 /// Radius within which the walk counts as arrived, metres.
 inline constexpr float kWalkToArrivalRadius = 0.5f;

@@ -25,7 +25,7 @@ void Activity::OnEnable() {
 }
 
 void Activity::Init() {
-    UI = UIManager::Instance();
+    UI = UIManager::Instance(GetEngine());
     Text* timer = UI ? UI->TimerTxt.Get() : nullptr;
     if (timer && !Time.empty()) {
         timer->text = Time;
@@ -33,14 +33,14 @@ void Activity::Init() {
         Log::Info("Null", this);
     }
     if (timesetting) {
-        if (TimeManager* tm = TimeManager::Instance()) {
+        if (TimeManager* tm = TimeManager::Instance(GetEngine())) {
             tm->SetTime(timesetting);
         } else {
             Log::Warning("Activity " + GetSceneObject().GetName() + " has a time of day but the scene has no TimeManager",
                          this);
         }
     }
-    if (GameManager* gm = GameManager::Instance()) gm->GoogleAnalytic(GetSceneObject().GetName() + " Activity Start");
+    if (GameManager* gm = GameManager::Instance(GetEngine())) gm->GoogleAnalytic(GetSceneObject().GetName() + " Activity Start");
 }
 
 void Activity::OnActivityInit() { StartRoutine(StartSequence(OnInitDelayTimer)); }
@@ -64,10 +64,10 @@ void Activity::ActivityComplete() {
     } else {
         Log::Error("Activity " + GetSceneObject().GetName() + " completed without a HUD: no reward was paid", this);
     }
-    if (AudioManager* am = AudioManager::Instance()) {
+    if (AudioManager* am = AudioManager::Instance(GetEngine())) {
         if (AudioSource* src = am->_AudioSource.Get()) src->PlayOneShot(am->ActivityCompleteClip);
     }
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(GetEngine());
     if (gm) {
         gm->DoubleXCash = Cash;
         gm->GoogleAnalytic(GetSceneObject().GetName() + " Activity Completed");

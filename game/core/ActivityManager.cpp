@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/Store.h"
 #include "game/core/Saturating.h"
@@ -18,17 +19,17 @@ namespace {
 constexpr const char* kUnlockedKey = "UnlockedLevels";
 }
 
-ActivityManager* ActivityManager::Instance() { return SceneInstance<ActivityManager>::Get(); }
+ActivityManager* ActivityManager::Instance(const tw::Engine& engine) { return SceneInstance<ActivityManager>::Get(engine); }
 
 void ActivityManager::Awake() { SceneInstance<ActivityManager>::Register(this); }
 
 void ActivityManager::Init() {
-    saveManager = SaveManager::Instance();
+    saveManager = SaveManager::Instance(GetEngine());
     GetActivites();
     NextActivity();
 }
 
-void ActivityManager::GetRefferences() { saveManager = SaveManager::Instance(); }
+void ActivityManager::GetRefferences() { saveManager = SaveManager::Instance(GetEngine()); }
 
 void ActivityManager::GetActivites() {
     Activity.clear();
@@ -84,7 +85,7 @@ void ActivityManager::NextActivityLoad() {
 void ActivityManager::NexActivityUnlock() {
     SaveManager* save = saveManager.Get();
     if (!save) return;
-    Store& store = Store::Current();
+    Store& store = GetEngine().Get<Store>();
     int unlocked = store.GetInt(kUnlockedKey, 0);
     if (unlocked == save->GetActivity()) store.SetInt(kUnlockedKey, SaturatingAdd(unlocked, 1));
 }

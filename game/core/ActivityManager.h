@@ -6,6 +6,7 @@
 #include "game/core/Activity.h"
 
 namespace tw {
+class Engine;
 class SceneObject;
 }
 
@@ -19,7 +20,7 @@ class SaveManager;
 /// the current activity.
 class ActivityManager final : public tw::Component {
 public:
-    static ActivityManager* Instance();
+    static ActivityManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::SceneObject> Activities;           ///< container of the activity objects
     std::vector<tw::Ref<tw::SceneObject>> Activity; ///< its children, filled at start-up

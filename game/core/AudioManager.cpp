@@ -10,7 +10,7 @@ using namespace tw;
 
 namespace game {
 
-AudioManager* AudioManager::Instance() { return SceneInstance<AudioManager>::Get(); }
+AudioManager* AudioManager::Instance(const tw::Engine& engine) { return SceneInstance<AudioManager>::Get(engine); }
 
 void AudioManager::Awake() { SceneInstance<AudioManager>::Register(this); }
 

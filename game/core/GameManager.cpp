@@ -28,14 +28,14 @@ using namespace tw;
 
 namespace game {
 
-GameManager* GameManager::Instance() { return SceneInstance<GameManager>::Get(); }
+GameManager* GameManager::Instance(const tw::Engine& engine) { return SceneInstance<GameManager>::Get(engine); }
 
 void GameManager::Awake() { SceneInstance<GameManager>::Register(this); }
 
 void GameManager::Start() {
     // Only the registered manager runs the start-up; a second one stays idle.
-    if (Instance() != this) return;
-    Time::SetTargetFrameRate(60);
+    if (Instance(GetEngine()) != this) return;
+    GetEngine().GetTime().SetTargetFrameRate(60);
     GameInit();
 }
 
@@ -43,12 +43,12 @@ void GameManager::GameInit() {
     // Each manager is a required part of the gameplay scene; a missing one is
     // reported and skipped so the rest of the scene still starts.
     auto missing = [this](const char* name) { Log::Error(std::string("GameManager: the scene has no ") + name, this); };
-    if (CameraManager* m = CameraManager::Instance()) m->Init(); else missing("CameraManager");
-    if (UIManager* m = UIManager::Instance()) m->Init(); else missing("UIManager");
-    if (SaveManager* m = SaveManager::Instance()) m->Init(); else missing("SaveManager");
-    if (DialogueManager* m = DialogueManager::Instance()) m->Init(); else missing("DialogueManager");
-    if (ActivityManager* m = ActivityManager::Instance()) m->Init(); else missing("ActivityManager");
-    if (TimelineManager* m = TimelineManager::Instance()) m->Init(); else missing("TimelineManager");
+    if (CameraManager* m = CameraManager::Instance(GetEngine())) m->Init(); else missing("CameraManager");
+    if (UIManager* m = UIManager::Instance(GetEngine())) m->Init(); else missing("UIManager");
+    if (SaveManager* m = SaveManager::Instance(GetEngine())) m->Init(); else missing("SaveManager");
+    if (DialogueManager* m = DialogueManager::Instance(GetEngine())) m->Init(); else missing("DialogueManager");
+    if (ActivityManager* m = ActivityManager::Instance(GetEngine())) m->Init(); else missing("ActivityManager");
+    if (TimelineManager* m = TimelineManager::Instance(GetEngine())) m->Init(); else missing("TimelineManager");
     Drive(false);
 }
 
@@ -65,8 +65,8 @@ void GameManager::Drive(bool isDrive) {
         if (auto* input = player->GetComponent<PlayerInput>()) input->CanControl = !isDrive;
         if (auto* movement = player->GetComponent<PlayerMovement>()) movement->SetEnabled(!isDrive);
     }
-    if (CameraManager* camera = CameraManager::Instance()) camera->Drive(isDrive);
-    if (UIManager* ui = UIManager::Instance()) ui->Drive(isDrive);
+    if (CameraManager* camera = CameraManager::Instance(GetEngine())) camera->Drive(isDrive);
+    if (UIManager* ui = UIManager::Instance(GetEngine())) ui->Drive(isDrive);
     PlayerisDriving = isDrive;
 }
 
@@ -85,7 +85,7 @@ void GameManager::UnParent(Transform* t) {
     if (t) t->SetParent(nullptr, true);
 }
 
-void GameManager::SetTimeScale(float t) { Time::SetTimeScale(t); }
+void GameManager::SetTimeScale(float t) { GetEngine().GetTime().SetTimeScale(t); }
 
 void GameManager::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);
@@ -124,10 +124,10 @@ void GameManager::RewardedAds() {
 }
 
 void GameManager::DoubleCash() {
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(GetEngine());
     if (ui && ui->ActivityCompleteCashTxt)
         ui->ActivityCompleteCashTxt->text = SaveManager::CashText(SaturatingDouble(DoubleXCash));
-    if (SaveManager* save = SaveManager::Instance()) save->AddCash(DoubleXCash);
+    if (SaveManager* save = SaveManager::Instance(GetEngine())) save->AddCash(DoubleXCash);
 }
 
 TW_REGISTER_COMPONENT(GameManager, tw::Component) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class Engine;
 class Animator;
 class CarController;
 class SceneObject;
@@ -19,7 +20,7 @@ namespace game {
 /// scale, analytics, the ad placements and doubling a reward).
 class GameManager final : public tw::Component {
 public:
-    static GameManager* Instance();
+    static GameManager* Instance(const tw::Engine& engine);
 
     /// The object that carries `Player` (with the player's body, collider and
     /// controls), or null while `Player` is unset.

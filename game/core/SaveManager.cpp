@@ -1,6 +1,7 @@
 #include "game/core/SaveManager.h"
 
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Text.h"
 #include "game/core/Saturating.h"
@@ -16,18 +17,18 @@ constexpr const char* kActivityKey = "Activity";
 constexpr const char* kCashKey = "Cash";
 }  // namespace
 
-SaveManager* SaveManager::Instance() { return SceneInstance<SaveManager>::Get(); }
+SaveManager* SaveManager::Instance(const tw::Engine& engine) { return SceneInstance<SaveManager>::Get(engine); }
 
 void SaveManager::Awake() { SceneInstance<SaveManager>::Register(this); }
 
-int SaveManager::GetActivity() const { return Store::Current().GetInt(kActivityKey, 0); }
+int SaveManager::GetActivity() const { return GetEngine().Get<Store>().GetInt(kActivityKey, 0); }
 
-void SaveManager::SetActivity(int value) { Store::Current().SetInt(kActivityKey, value); }
+void SaveManager::SetActivity(int value) { GetEngine().Get<Store>().SetInt(kActivityKey, value); }
 
-int SaveManager::GetCash() const { return Store::Current().GetInt(kCashKey, 0); }
+int SaveManager::GetCash() const { return GetEngine().Get<Store>().GetInt(kCashKey, 0); }
 
 void SaveManager::SetCash(int value) {
-    Store::Current().SetInt(kCashKey, SaturatingAdd(GetCash(), value));
+    GetEngine().Get<Store>().SetInt(kCashKey, SaturatingAdd(GetCash(), value));
     UpdateCashText();
 }
 
@@ -35,7 +36,7 @@ void SaveManager::AddCash(int cash) { SetCash(cash); }
 
 bool SaveManager::HaveCash(int cost) {
     if (GetCash() >= cost) return true;
-    if (UIManager* ui = UIManager::Instance()) ui->Msg("Not Enough Cash", Color::Red(), true, nullptr);
+    if (UIManager* ui = UIManager::Instance(GetEngine())) ui->Msg("Not Enough Cash", Color::Red(), true, nullptr);
     return false;
 }
 

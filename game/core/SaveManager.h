@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class Engine;
 class Text;
 }
 
@@ -15,7 +16,7 @@ namespace game {
 /// and the HUD's cash counters kept in step with the balance.
 class SaveManager final : public tw::Component {
 public:
-    static SaveManager* Instance();
+    static SaveManager* Instance(const tw::Engine& engine);
 
     /// HUD texts that all show the balance ("$250"). May be empty.
     std::vector<tw::Ref<tw::Text>> Cashtxt;

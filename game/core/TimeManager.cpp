@@ -5,6 +5,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/SceneInstance.h"
 
@@ -12,7 +14,7 @@ using namespace tw;
 
 namespace game {
 
-TimeManager* TimeManager::Instance() { return SceneInstance<TimeManager>::Get(); }
+TimeManager* TimeManager::Instance(const tw::Engine& engine) { return SceneInstance<TimeManager>::Get(engine); }
 
 void TimeManager::Awake() { SceneInstance<TimeManager>::Register(this); }
 
@@ -20,7 +22,7 @@ void TimeManager::SetTime(std::shared_ptr<TimeSettings> setting) {
     if (!setting) return;
     Light* light = MainLight.Get();
     if (light) light->GetTransform().SetRotation(math::Euler(setting->SunAngle));
-    std::shared_ptr<Material> sky = RenderSettings::Skybox();
+    std::shared_ptr<Material> sky = GetEngine().Get<RenderSystem>().Settings().Skybox();
     sky->SetFloat("_Exposure", setting->Exposure);
     sky->SetFloat("_AtmosphereThickness", setting->AtmosphereThicness);
     if (light) {

@@ -6,6 +6,7 @@
 #include "game/core/TimeSettings.h"
 
 namespace tw {
+class Engine;
 class Light;
 }
 
@@ -15,7 +16,7 @@ namespace game {
 /// with no transition; the last preset applied stays until the next.
 class TimeManager final : public tw::Component {
 public:
-    static TimeManager* Instance();
+    static TimeManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::Light> MainLight;  ///< the scene's sun
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
@@ -17,11 +18,11 @@ using namespace tw;
 
 namespace game {
 
-UIManager* UIManager::Instance() { return SceneInstance<UIManager>::Get(); }
+UIManager* UIManager::Instance(const tw::Engine& engine) { return SceneInstance<UIManager>::Get(engine); }
 
 void UIManager::Awake() { SceneInstance<UIManager>::Register(this); }
 
-void UIManager::Init() { saveManager = SaveManager::Instance(); }
+void UIManager::Init() { saveManager = SaveManager::Instance(GetEngine()); }
 
 void UIManager::ActivityComplete(int Cash) {
     if (SceneObject* panel = ActivityCompletePanel.Get()) panel->SetActive(true);
@@ -59,13 +60,13 @@ void UIManager::SceneLoad(std::string scene) { StartRoutine(LoadRoutine(std::mov
 
 Routine UIManager::LoadRoutine(std::string scene) {
     if (SceneObject* loading = Loading.Get()) loading->SetActive(true);
-    operation = SceneManager::LoadSceneAsync(scene);
+    operation = GetEngine().GetSceneManager().LoadSceneAsync(scene);
     std::shared_ptr<AsyncOperation> op = operation;
     while (!op->isDone()) co_await NextFrame();
 }
 
 void UIManager::OnApplicationPause(bool pause) {
-    if (pause && Application::internetReachability() == NetworkReachability::NotReachable) Application::Quit();
+    if (pause && GetEngine().Get<Application>().internetReachability() == NetworkReachability::NotReachable) GetEngine().Get<Application>().Quit();
 }
 
 TW_REGISTER_COMPONENT(UIManager, tw::Component) {

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 
 namespace tw {
+class Engine;
 class CanvasGroup;
 class Slider;
 class Text;
@@ -28,7 +29,7 @@ class SaveManager;
 /// another scene loads. It shows, hides and fills elements the scene provides.
 class UIManager final : public tw::Component {
 public:
-    static UIManager* Instance();
+    static UIManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::CanvasGroup> Controls;
     tw::Ref<tw::SceneObject> ActivityCompletePanel;

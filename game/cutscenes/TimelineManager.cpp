@@ -13,7 +13,7 @@ using namespace tw;
 
 namespace game {
 
-TimelineManager* TimelineManager::Instance() { return SceneInstance<TimelineManager>::Get(); }
+TimelineManager* TimelineManager::Instance(const tw::Engine& engine) { return SceneInstance<TimelineManager>::Get(engine); }
 
 void TimelineManager::Awake() { SceneInstance<TimelineManager>::Register(this); }
 
@@ -51,7 +51,7 @@ Routine TimelineManager::Fading(float alpha) {
             fade->alpha = alpha;
             co_return;
         }
-        fade->alpha = math::MoveTowards(fade->alpha, alpha, Time::deltaTime());
+        fade->alpha = math::MoveTowards(fade->alpha, alpha, GetEngine().GetTime().deltaTime());
         co_await NextFrame();
     }
 }
@@ -68,14 +68,14 @@ Routine TimelineManager::FadingInOut(float timer) {
     if ((fade = Fade.Get()) == nullptr) co_return;
     fade->blocksRaycasts = true;
     while ((fade = Fade.Get()) && !math::Approximately(fade->alpha, 1.0f)) {
-        fade->alpha = math::MoveTowards(fade->alpha, 1.0f, Time::deltaTime());
+        fade->alpha = math::MoveTowards(fade->alpha, 1.0f, GetEngine().GetTime().deltaTime());
         co_await NextFrame();
     }
     if (!fade) co_return;
     fade->alpha = 1.0f;
     co_await Wait(timer);
     while ((fade = Fade.Get()) && !math::Approximately(fade->alpha, 0.0f)) {
-        fade->alpha = math::MoveTowards(fade->alpha, 0.0f, Time::deltaTime());
+        fade->alpha = math::MoveTowards(fade->alpha, 0.0f, GetEngine().GetTime().deltaTime());
         co_await NextFrame();
     }
     if (!fade) co_return;

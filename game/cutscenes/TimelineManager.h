@@ -6,6 +6,7 @@
 #include "game/cutscenes/Cutscene.h"
 
 namespace tw {
+class Engine;
 class Camera;
 class CanvasGroup;
 class Button;
@@ -20,7 +21,7 @@ namespace game {
 /// timeline and character work.
 class TimelineManager final : public tw::Component {
 public:
-    static TimelineManager* Instance();
+    static TimelineManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::Camera> CutsceneCamera;
     tw::Ref<tw::CanvasGroup> Fade;

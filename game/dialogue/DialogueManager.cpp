@@ -9,7 +9,7 @@ using namespace tw;
 
 namespace game {
 
-DialogueManager* DialogueManager::Instance() { return SceneInstance<DialogueManager>::Get(); }
+DialogueManager* DialogueManager::Instance(const tw::Engine& engine) { return SceneInstance<DialogueManager>::Get(engine); }
 
 void DialogueManager::Awake() { SceneInstance<DialogueManager>::Register(this); }
 
@@ -17,7 +17,7 @@ void DialogueManager::Init() {
     sentences.clear();
     actions.clear();
     events.clear();
-    camera = CameraManager::Instance();
+    camera = CameraManager::Instance(GetEngine());
 }
 
 TW_REGISTER_COMPONENT(DialogueManager, tw::Component) {

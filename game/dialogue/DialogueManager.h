@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 
 namespace tw {
+class Engine;
 class Text;
 }
 
@@ -20,7 +21,7 @@ class UIManager;
 /// work; what is here is the scene-wide instance and its start-up.
 class DialogueManager final : public tw::Component {
 public:
-    static DialogueManager* Instance();
+    static DialogueManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::Text> nameText;
     tw::Ref<tw::Text> dialogueText;

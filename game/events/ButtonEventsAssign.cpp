@@ -25,7 +25,7 @@ void ButtonEventsAssign::AssignEvents() {
         if (ButtonEventsAssign* b = self.Get()) b->Events();
     });
     if (Sprite == ButtonSpriteType::None) return;
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(GetEngine());
     size_t index = static_cast<size_t>(Sprite);
     auto* image = button->GetSceneObject().GetComponent<Image>();
     if (!ui || !image || index >= ui->ActionButtonSprite.size()) {

@@ -14,6 +14,7 @@ namespace {
 
 TEST(ScriptRunner, PrintsEveryOutcomeOnALineOfItsOwnAndCountsItInTheSummary) {
     Engine engine;
+    engine.AddSystem<Application>();
     SceneObject* a = engine.ActiveScene().CreateObject("A");
     a->CreateChild("Child")->SetActive(false);
     a->CreateChild("Twin");
@@ -25,7 +26,7 @@ TEST(ScriptRunner, PrintsEveryOutcomeOnALineOfItsOwnAndCountsItInTheSummary) {
         engine.Step(1.0 / 60.0);
         ++frames;
     };
-    ScriptRunner runner(hooks, out);
+    ScriptRunner runner(engine, hooks, out);
     runner.RunText(
         "expect exists /A\n"
         "expect active /A/Child   # still off\n"
@@ -41,7 +42,6 @@ TEST(ScriptRunner, PrintsEveryOutcomeOnALineOfItsOwnAndCountsItInTheSummary) {
         "\n"
         "quit\n"
         "expect exists /A\n");
-    Application::ResetQuit();
     EXPECT_EQ(out.str(),
               "FAIL line 2: active /A/Child (got inactive)\n"
               "[1,2,3]\n"

@@ -9,6 +9,7 @@
 #include "app/ScriptRunner.h"
 #include "app/ScriptVerbs.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/Application.h"
 
 using namespace tw;
 using app::ScriptRunner;
@@ -113,6 +114,7 @@ TEST(ScriptVerbs, AMisusedVerbOrCheckIsAnErrorThatShowsItsUsage) {
         {"say \"hello", "a quote is not closed"},
     };
     Engine engine;
+    engine.AddSystem<tw::Application>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::ostringstream out;
@@ -122,7 +124,7 @@ TEST(ScriptVerbs, AMisusedVerbOrCheckIsAnErrorThatShowsItsUsage) {
             ADD_FAILURE() << "a misused walkto does not walk";
             return true;
         };
-        ScriptRunner runner(hooks, out);
+        ScriptRunner runner(engine, hooks, out);
         runner.RunText(c.line);
         EXPECT_EQ(out.str(), std::string("ERROR line 1: ") + c.error + "\n");
         EXPECT_EQ(runner.errors(), 1);

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "engine/anim/HumanBone.h"
-#include "engine/anim/ik/PhysicsGroundProbe.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ik/TwoBoneSolver.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -18,39 +19,18 @@ TW_REGISTER_COMPONENT(FootGrounder, tw::Component) {
     t.Field("lowerPelvis", &FootGrounder::lowerPelvis);
 }
 
-namespace {
-GroundProbe& DefaultProbeSlot() {
-    static GroundProbe probe = PhysicsGroundProbe::Make();
-    return probe;
-}
-}  // namespace
-
-void FootGrounder::SetDefaultProbe(GroundProbe p) {
-    DefaultProbeSlot() = p ? std::move(p) : PhysicsGroundProbe::Make();
-}
-const GroundProbe& FootGrounder::DefaultProbe() { return DefaultProbeSlot(); }
-
-std::vector<FootGrounder*>& FootGrounder::Live() {
-    static std::vector<FootGrounder*> live;
-    return live;
-}
-
 void FootGrounder::OnEnable() {
-    Live().push_back(this);
-    liveIndex_ = static_cast<int>(Live().size()) - 1;
+    AnimationSystem* system = GetEngine().Find<AnimationSystem>();
+    TW_ASSERT(system, "A FootGrounder was enabled in an engine without an AnimationSystem (add one at start-up)");
+    if (system) system->Grounders().Add(this, animSlot_);
 }
 
 void FootGrounder::OnDisable() {
-    std::replace(Live().begin(), Live().end(), this, static_cast<FootGrounder*>(nullptr));
-    liveIndex_ = -1;
-}
-
-FootGrounder::~FootGrounder() {
-    std::replace(Live().begin(), Live().end(), this, static_cast<FootGrounder*>(nullptr));
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Grounders().Remove(this, animSlot_);
 }
 
 void FootGrounder::Solve() {
-    const GroundProbe& cast = probe ? probe : DefaultProbeSlot();
+    const GroundProbe& cast = probe ? probe : GetEngine().Get<AnimationSystem>().DefaultGroundProbe();
     const SceneObject& body = GetSceneObject();
     Transform* hips = FindHumanBone(body, HumanBone::Hips);
     Transform* legs[2][3] = {

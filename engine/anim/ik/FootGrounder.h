@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/anim/ik/GroundProbe.h"
+#include "engine/base/EnabledSet.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -27,23 +28,17 @@ public:
     /// Lower the hips when a foot has to reach down.
     bool lowerPelvis = true;
 
-    /// This grounder's probe; an empty one uses the default probe.
+    /// This grounder's probe; an empty one uses the animation system's default probe.
     GroundProbe probe;
-    /// The probe of every grounder without its own; empty puts the physics probe back.
-    static void SetDefaultProbe(GroundProbe p);
-    [[nodiscard]] static const GroundProbe& DefaultProbe();
 
     /// Places the feet now (the AnimationSystem calls this each frame, after the animators).
     void Solve();
 
     void OnEnable() override;
     void OnDisable() override;
-    ~FootGrounder() override;
-    void SetLiveIndex(int i) { liveIndex_ = i; }
-    [[nodiscard]] static std::vector<FootGrounder*>& Live();
 
 private:
-    int liveIndex_ = -1;
+    EnabledSlot animSlot_;  // place among the animation system's grounders
     float measuredFootHeight_ = -1;
     Vector3 lastHipsLocal_{0, 0, 0};
     float lastDrop_ = 0;

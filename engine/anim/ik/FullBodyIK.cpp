@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/ik/TwoBoneSolver.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -21,22 +23,15 @@ TW_REGISTER_COMPONENT(FullBodyIK, tw::Component) {
     t.Field("rightHand", &FullBodyIK::rightHand);
 }
 
-std::vector<FullBodyIK*>& FullBodyIK::Live() {
-    static std::vector<FullBodyIK*> live;
-    return live;
-}
-
 void FullBodyIK::OnEnable() {
-    Live().push_back(this);
-    liveIndex_ = static_cast<int>(Live().size()) - 1;
+    AnimationSystem* system = GetEngine().Find<AnimationSystem>();
+    TW_ASSERT(system, "A FullBodyIK was enabled in an engine without an AnimationSystem (add one at start-up)");
+    if (system) system->Solvers().Add(this, animSlot_);
 }
 
 void FullBodyIK::OnDisable() {
-    std::replace(Live().begin(), Live().end(), this, static_cast<FullBodyIK*>(nullptr));
-    liveIndex_ = -1;
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Solvers().Remove(this, animSlot_);
 }
-
-FullBodyIK::~FullBodyIK() { std::replace(Live().begin(), Live().end(), this, static_cast<FullBodyIK*>(nullptr)); }
 
 void FullBodyIK::Solve() {
     SolveArm(leftHand, true);

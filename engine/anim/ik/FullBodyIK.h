@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/anim/ik/IKEffector.h"
+#include "engine/base/EnabledSet.h"
 #include "engine/scene/Component.h"
 
 namespace tw::ik {
@@ -24,14 +25,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    ~FullBodyIK() override;
-    void SetLiveIndex(int i) { liveIndex_ = i; }
-    /// The enabled solvers (null gaps possible).
-    [[nodiscard]] static std::vector<FullBodyIK*>& Live();
 
 private:
     void SolveArm(const IKEffector& e, bool left);
-    int liveIndex_ = -1;
+    EnabledSlot animSlot_;  // place among the animation system's solvers
 };
 
 }  // namespace tw::ik

@@ -1,15 +1,18 @@
 #include "engine/anim/ik/PhysicsGroundProbe.h"
 
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/scene/Engine.h"
 
 namespace tw::ik {
 
-GroundProbe PhysicsGroundProbe::Make(uint32_t layerMask) {
-    return [layerMask](Vector3 origin, Vector3 direction, float maxDistance, GroundHit& out) {
+GroundProbe PhysicsGroundProbe::Make(Engine& engine, uint32_t layerMask) {
+    return [engine = &engine, layerMask](Vector3 origin, Vector3 direction, float maxDistance, GroundHit& out) {
+        PhysicsWorld* world = engine->Find<PhysicsWorld>();
         RaycastHit hit;
-        if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore))
+        if (!world ||
+            !world->Raycast(origin, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore))
             return false;
         out = {hit.point, hit.normal, hit.distance};
         return true;

@@ -30,11 +30,6 @@ bool ButtonState::Apply(bool press) {
     return true;
 }
 
-InputState& InputState::Get() {
-    static InputState state;
-    return state;
-}
-
 InputState::InputState() { AddDefaultBindings(); }
 
 void InputState::AddDefaultBindings() {

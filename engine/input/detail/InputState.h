@@ -1,6 +1,6 @@
 #pragma once
-// Internal to engine/input: the process-wide input state behind Input and
-// InputFeed, and the queue of what was fed since the last frame. Game code
+// Internal to engine/input: the input state an Input system keeps behind its
+// read side and its InputFeed, and the queue of what was fed since the last frame. Game code
 // reads Input; only the input module includes this header.
 #include <cstdint>
 #include <string>
@@ -64,8 +64,6 @@ public:
     };
 
     static constexpr int kMouseButtons = 5;
-
-    static InputState& Get();
 
     InputState();
 

@@ -99,6 +99,7 @@ struct TriggerPair {
 /// Broadphase filter: the collision matrix, and pairs that can matter (triggers
 /// need a moving side; solids need a dynamic side; never a body with its own colliders).
 struct PairFilter final : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;  // whose collision matrix applies
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 

@@ -26,8 +26,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderList.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/SkyModel.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -170,6 +170,7 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 struct GlRenderer::Impl {
     std::unique_ptr<GlWindow> window;
+    RenderSettings fallbackSettings;  // for an engine that draws without a RenderSystem (tools)
     RenderQuality quality = RenderQuality::Medium;
     MeshProgram mesh;
     GLuint depthProgram = 0;
@@ -223,7 +224,7 @@ struct GlRenderer::Impl {
     void EnsureQuadCapacity(uint32_t quads);
     void CollectCameras(Engine& engine);
     void ShadowPass(const Camera& cam, const Light* light);
-    void DrawCamera(const Camera& cam, bool first);
+    void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
     void DrawOverlays();
     void Sweep();
@@ -632,11 +633,10 @@ void GlRenderer::Impl::CollectCameras(Engine& engine) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
-void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
-    Engine& engine = Engine::Current();
+void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first) {
     list.Build(cam, engine);
     building.culled += list.culledCount();
-    const Light* light = Light::Main();
+    const Light* light = Light::Main(engine);
     if (first) ShadowPass(cam, light);
 
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
@@ -654,13 +654,13 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
     const Vector3 eye = cam.GetTransform().position();
     const Vector3 toLight = light ? -math::Normalize(light->GetTransform().forward()) : Vector3{0, 1, 0};
     const Vector3 lightColor = light ? Rgb(light->color) * light->intensity : Vector3{0, 0, 0};
-    const std::shared_ptr<Material> skyMat = RenderSettings::Skybox();
+    const std::shared_ptr<Material> skyMat = settings.Skybox();
     const SkyModel skyModel = SkyModel::FromMaterial(*skyMat, toLight, lightColor);
-    const Vector3 ambient = Rgb(RenderSettings::ambientColor()) * RenderSettings::ambientIntensity();
+    const Vector3 ambient = Rgb(settings.ambientColor()) * settings.ambientIntensity();
     const Vector3 ambientUp = ambient * (Vector3(0.35f) + skyModel.AmbientUp() * 0.65f);
     const Vector3 ambientDown = ambient * (Vector3(0.35f) + skyModel.AmbientDown() * 0.65f);
-    const Color fc = RenderSettings::fogColor();
-    const glm::vec4 fog{fc.r, fc.g, fc.b, RenderSettings::fog() ? std::max(0.f, RenderSettings::fogDensity()) : 0.f};
+    const Color fc = settings.fogColor();
+    const glm::vec4 fog{fc.r, fc.g, fc.b, settings.fog() ? std::max(0.f, settings.fogDensity()) : 0.f};
 
     // Opaque meshes.
     glEnable(GL_DEPTH_TEST);
@@ -875,12 +875,13 @@ void GlRenderer::Render(Engine& engine) {
     m.building = {};
     // A window draws at its drawable size and Screen follows it; offscreen the
     // frame target takes whatever size Screen has been given.
-    int w = Screen::width(), h = Screen::height();
+    Screen& screen = engine.GetScreen();
+    int w = screen.width(), h = screen.height();
     if (!m.window->offscreen()) {
         m.window->DrawableSize(w, h);
         w = std::max(1, w);
         h = std::max(1, h);
-        if (w != Screen::width() || h != Screen::height()) Screen::SetResolution(w, h);
+        if (w != screen.width() || h != screen.height()) screen.SetResolution(w, h);
     }
     m.EnsureFrameTarget(w, h);
     m.CollectCameras(engine);
@@ -892,7 +893,9 @@ void GlRenderer::Render(Engine& engine) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (size_t i = 0; i < m.cameras.size(); ++i) m.DrawCamera(*m.cameras[i], i == 0);
+    RenderSystem* render = engine.Find<RenderSystem>();
+    RenderSettings& settings = render ? render->Settings() : m.fallbackSettings;
+    for (size_t i = 0; i < m.cameras.size(); ++i) m.DrawCamera(engine, settings, *m.cameras[i], i == 0);
     m.Sweep();
 }
 

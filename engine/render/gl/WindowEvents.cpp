@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/scene/Engine.h"
 #include "engine/services/Application.h"
 
 namespace tw {
@@ -32,61 +33,64 @@ int ButtonIndex(Uint8 sdlButton) {
     }
 }
 
-void FollowDrawableSize(const GlWindow& window) {
+void FollowDrawableSize(const GlWindow& window, Screen& screen) {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    Screen::SetResolution(w, h);
+    screen.SetResolution(w, h);
 }
 
 }  // namespace
 
-void WindowEvents::Pump(const GlWindow& window, const Options& options) {
+void WindowEvents::Pump(Engine& engine, const GlWindow& window, const Options& options) {
+    InputFeed& feed = engine.Get<Input>().Feed();
+    Application& app = engine.Get<Application>();
+    Screen& screen = engine.GetScreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                Application::Quit();
+                app.Quit();
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+                    case SDL_WINDOWEVENT_CLOSE: app.Quit(); break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: Application::NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_HIDDEN: app.NotifyPause(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: Application::NotifyPause(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDrawableSize(window); break;
+                    case SDL_WINDOWEVENT_SHOWN: app.NotifyPause(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDrawableSize(window, screen); break;
                     default: break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND: app.NotifyPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: app.NotifyPause(false); break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) InputFeed::KeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                if (!e.key.repeat) feed.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: InputFeed::KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP: feed.KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
             case SDL_TEXTINPUT:
                 if (options.textInput) options.textInput(e.text.text);
                 break;
             case SDL_MOUSEMOTION: {
                 const Vector2 p = ToScreen(window, e.motion.x, e.motion.y);
-                InputFeed::MouseMove(p);
-                if (options.mouseAsTouch && (e.motion.state & SDL_BUTTON_LMASK)) InputFeed::TouchMove(0, p);
+                feed.MouseMove(p);
+                if (options.mouseAsTouch && (e.motion.state & SDL_BUTTON_LMASK)) feed.TouchMove(0, p);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const Vector2 p = ToScreen(window, e.button.x, e.button.y);
-                InputFeed::MouseMove(p);
+                feed.MouseMove(p);
                 const int b = ButtonIndex(e.button.button);
                 if (options.mouseAsTouch && b == 0) {
                     if (down) {
-                        InputFeed::TouchBegin(0, p);
+                        feed.TouchBegin(0, p);
                     } else {
-                        InputFeed::TouchEnd(0, p);
+                        feed.TouchEnd(0, p);
                     }
                 } else if (b >= 0) {
-                    InputFeed::MouseButton(b, down);
+                    feed.MouseButton(b, down);
                 }
                 break;
             }
@@ -94,15 +98,15 @@ void WindowEvents::Pump(const GlWindow& window, const Options& options) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 // Touch positions come normalised with the origin at the top left.
-                const Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                                (1 - e.tfinger.y) * static_cast<float>(Screen::height())};
+                const Vector2 p{e.tfinger.x * static_cast<float>(screen.width()),
+                                (1 - e.tfinger.y) * static_cast<float>(screen.height())};
                 const int id = static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
                 if (e.type == SDL_FINGERDOWN) {
-                    InputFeed::TouchBegin(id, p);
+                    feed.TouchBegin(id, p);
                 } else if (e.type == SDL_FINGERMOTION) {
-                    InputFeed::TouchMove(id, p);
+                    feed.TouchMove(id, p);
                 } else {
-                    InputFeed::TouchEnd(id, p);
+                    feed.TouchEnd(id, p);
                 }
                 break;
             }

@@ -3,9 +3,10 @@
 
 namespace tw {
 
+class Engine;
 class GlWindow;
 
-/// Turns the window's SDL events into engine input and application state:
+/// Turns the window's SDL events into an engine's input and application state:
 /// keys by SDL key name, the mouse in pixels with the origin at the bottom
 /// left (buttons 0 left, 1 right, 2 middle, 3 and 4 the side buttons),
 /// touches by finger id, typed text, pause when the window is minimised or
@@ -22,8 +23,8 @@ public:
         std::function<void(const char* utf8)> textInput;
     };
 
-    /// Drains SDL's event queue.
-    static void Pump(const GlWindow& window, const Options& options);
+    /// Drains SDL's event queue into `engine` (its Input, Application and Screen).
+    static void Pump(Engine& engine, const GlWindow& window, const Options& options);
 };
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace tw::detail {
@@ -11,8 +11,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     const Vector3 origin = FromBt(from), ray = FromBt(to) - origin;
     const float length = math::Length(ray);
     if (!(length > 0)) return nullptr;
-    Physics::RaycastNonAlloc(*world_, origin, ray, hits_, length, Layers::DefaultRaycastLayers(),
-                             QueryTriggerInteraction::Ignore);
+    world_->RaycastNonAlloc(origin, ray, hits_, length, Layers::DefaultRaycastLayers(), QueryTriggerInteraction::Ignore);
     const Rigidbody* self = self_.Get();
     // Nearest first: the first hit that is not the car itself is the ground.
     for (const RaycastHit& hit : hits_) {

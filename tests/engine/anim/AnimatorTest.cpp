@@ -59,8 +59,6 @@ constexpr const char* kSmall = R"({
 
 class AnimatorFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine.AddSystem(&animation); }
-
     // A father with a skeleton and an animator playing `controller`.
     Animator* MakeCharacter(std::shared_ptr<AnimatorController> controller) {
         character = engine.ActiveScene().CreateObject("Father");
@@ -72,7 +70,7 @@ protected:
     Transform& Bone(const char* path) { return character->FindChild(path)->GetTransform(); }
 
     Engine engine;
-    AnimationSystem animation;
+    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();
     SceneObject* character = nullptr;
 };
 

@@ -21,8 +21,6 @@ constexpr double kDt = 1.0 / 60.0;
 
 class IkFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine.AddSystem(&animation); }
-    void TearDown() override { ik::FootGrounder::SetDefaultProbe(nullptr); }
 
     // A father standing in his idle loop.
     SceneObject* MakeFather(const char* name) {
@@ -37,7 +35,7 @@ protected:
     static Vector3 At(SceneObject* o, HumanBone b) { return FindHumanBone(*o, b)->position(); }
 
     Engine engine;
-    AnimationSystem animation;
+    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();
 };
 
 TEST_F(IkFixture, TheHandMovesTowardsAReachableTargetByItsPositionWeight) {
@@ -112,7 +110,7 @@ TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
         grounder->footHeight = HumanoidRig::Preset(HumanoidPreset::Father).footHeight;
         grounder->SetEnabled(c.enabled);
         if (c.probe)
-            ik::FootGrounder::SetDefaultProbe([&c](Vector3 o, Vector3 d, float max, ik::GroundHit& hit) {
+            animation.SetDefaultGroundProbe([&c](Vector3 o, Vector3 d, float max, ik::GroundHit& hit) {
                 float y = o.x < 0 ? c.left : c.right;
                 if (d.y >= 0 || o.y < y || o.y - y > max) return false;
                 hit = {{o.x, y, o.z}, {0, 1, 0}, o.y - y};
@@ -130,12 +128,12 @@ TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
         EXPECT_NEAR(At(father, HumanBone::Hips).y, At(plain, HumanBone::Hips).y + drop, 1e-3f);
         engine.DestroyImmediate(plain);
         engine.DestroyImmediate(father);
-        ik::FootGrounder::SetDefaultProbe(nullptr);
+        animation.SetDefaultGroundProbe(nullptr);
     }
 }
 
 TEST_F(IkFixture, ByDefaultTheFeetStandOnThePhysicsColliders) {
-    PhysicsWorld physics(engine);
+    PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
     SceneObject* step = engine.ActiveScene().CreateObject("Step");
     auto* box = step->AddComponent<BoxCollider>();
     box->size = {4, 0.1f, 4};

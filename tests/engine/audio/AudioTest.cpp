@@ -168,8 +168,6 @@ TEST(AudioClip, WavFilesBecomeMonoAtTheMixerRate) {
 
 class AudioSourceTest : public testing::Test {
 protected:
-    AudioSourceTest() { engine.AddSystem(&audio); }
-
     AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, bool playOnAwake = false) {
         SceneObject* o = engine.ActiveScene().CreateObject("Speaker");
         auto* s = o->AddComponent<AudioSource>();
@@ -180,7 +178,7 @@ protected:
     AudioMixer& Mixer() { return audio.Mixer(); }
 
     Engine engine;
-    AudioSystem audio;
+    AudioSystem& audio = engine.AddSystem<AudioSystem>();
 };
 
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthThenStops) {
@@ -306,8 +304,7 @@ public:
 TEST(AudioSystemTest, ADeviceThatCannotOpenFallsBackToKeepingTime) {
     Engine engine;
     LogCapture log;
-    AudioSystem audio(std::make_unique<UnopenableDevice>());
-    engine.AddSystem(&audio);
+    AudioSystem& audio = engine.AddSystem<AudioSystem>(std::make_unique<UnopenableDevice>());
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
     EXPECT_NE(log.Entries()[0].text.find("no sound card"), std::string::npos);

@@ -65,7 +65,7 @@ protected:
     Engine engine;
     SceneObject *a, *b;
     TestEmitter* emitter;
-    TestReadContext ctx;
+    TestReadContext ctx{engine};
 };
 
 TEST_F(EventListTest, ConfiguredCallsRunInOrderThenListenersInTheOrderAdded) {
@@ -101,7 +101,7 @@ TEST_F(EventListTest, TheArgumentChoosesTheOverload) {
         SCOPED_TRACE(c.call + std::string(" ") + (c.arg ? c.arg : "(none)"));
         Json entry = {{"target", "/A"}, {"call", c.call}};
         if (c.arg) entry["arg"] = Json::parse(c.arg);
-        TestReadContext fresh;
+        TestReadContext fresh{engine};
         ASSERT_TRUE(test::ReadFields("TestEmitter", *emitter, Json{{"OnFire", Json::array({entry})}}, fresh))
             << fresh.FaultList();
         log.clear();
@@ -147,7 +147,7 @@ TEST_F(EventListTest, BadEntriesAreFaultsAtTheirJsonPaths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        TestReadContext fresh;
+        TestReadContext fresh{engine};
         Json list = Json::array({Json::parse(c.entry)});
         EXPECT_FALSE(test::ReadFields("TestEmitter", *emitter, Json{{"OnFire", list}}, fresh));
         ASSERT_EQ(fresh.Faults().size(), 1u) << fresh.FaultList();

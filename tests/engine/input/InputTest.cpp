@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/scene/Engine.h"
 
 namespace tw {
@@ -13,53 +12,50 @@ namespace {
 
 class InputTest : public testing::Test {
 protected:
-    InputTest() {
-        InputFeed::Reset();
-        engine.AddSystem(&input);
-    }
-    ~InputTest() override { InputFeed::Reset(); }
     void Frame() { engine.Step(1.0 / 60.0); }
 
     Engine engine;
-    InputSystem input;
+    Input& input = engine.AddSystem<Input>();
 };
 
 struct KeyEdges {
     bool held, down, up;
     bool operator==(const KeyEdges&) const = default;
 };
-KeyEdges Key(const char* name) { return {Input::GetKey(name), Input::GetKeyDown(name), Input::GetKeyUp(name)}; }
+KeyEdges Key(const Input& input, const char* name) {
+    return {input.GetKey(name), input.GetKeyDown(name), input.GetKeyUp(name)};
+}
 
 TEST_F(InputTest, FedKeysShowNextFrameAndEdgesLastOneFrame) {
-    InputFeed::KeyDown("W");
-    EXPECT_FALSE(Input::GetKey("W"));  // not before the frame begins
+    input.Feed().KeyDown("W");
+    EXPECT_FALSE(input.GetKey("W"));  // not before the frame begins
     Frame();
-    EXPECT_EQ(Key("W"), (KeyEdges{true, true, false}));
-    EXPECT_EQ(Key("w"), (KeyEdges{true, true, false}));  // names ignore case
+    EXPECT_EQ(Key(input, "W"), (KeyEdges{true, true, false}));
+    EXPECT_EQ(Key(input, "w"), (KeyEdges{true, true, false}));  // names ignore case
     Frame();
-    EXPECT_EQ(Key("W"), (KeyEdges{true, false, false}));
-    InputFeed::KeyUp("W");
+    EXPECT_EQ(Key(input, "W"), (KeyEdges{true, false, false}));
+    input.Feed().KeyUp("W");
     Frame();
-    EXPECT_EQ(Key("W"), (KeyEdges{false, false, true}));
+    EXPECT_EQ(Key(input, "W"), (KeyEdges{false, false, true}));
     Frame();
-    EXPECT_EQ(Key("W"), (KeyEdges{false, false, false}));
+    EXPECT_EQ(Key(input, "W"), (KeyEdges{false, false, false}));
 }
 
 TEST_F(InputTest, PressesBetweenTwoFramesAreNeverLost) {
     // Two taps of Space inside one frame gap: each edge shows in a frame of its own.
-    InputFeed::KeyDown("Space");
-    InputFeed::KeyUp("Space");
-    InputFeed::KeyDown("Space");
-    InputFeed::KeyUp("Space");
-    InputFeed::KeyDown("C");  // another key is not held back by Space's queue
+    input.Feed().KeyDown("Space");
+    input.Feed().KeyUp("Space");
+    input.Feed().KeyDown("Space");
+    input.Feed().KeyUp("Space");
+    input.Feed().KeyDown("C");  // another key is not held back by Space's queue
     const std::vector<KeyEdges> expected = {
         {true, true, false}, {false, false, true}, {true, true, false}, {false, false, true}, {false, false, false}};
     for (size_t i = 0; i < expected.size(); ++i) {
         Frame();
-        EXPECT_EQ(Key("Space"), expected[i]) << "frame " << i;
-        EXPECT_EQ(Input::GetButtonDown("Jump"), expected[i].down) << "frame " << i;
-        EXPECT_EQ(Input::GetButtonUp("Jump"), expected[i].up) << "frame " << i;
-        EXPECT_TRUE(Input::GetKey("C"));
+        EXPECT_EQ(Key(input, "Space"), expected[i]) << "frame " << i;
+        EXPECT_EQ(input.GetButtonDown("Jump"), expected[i].down) << "frame " << i;
+        EXPECT_EQ(input.GetButtonUp("Jump"), expected[i].up) << "frame " << i;
+        EXPECT_TRUE(input.GetKey("C"));
     }
 }
 
@@ -73,86 +69,86 @@ TEST_F(InputTest, KeyAxesAreDigitalDifferences) {
         {{"Down"}, 0, -1},       {{"A", "S"}, -1, -1}, {{"Up", "Right"}, 1, 1}, {{}, 0, 0},
     };
     for (const Case& c : cases) {
-        InputFeed::Reset();
-        for (const char* k : c.keys) InputFeed::KeyDown(k);
+        input.Feed().Reset();
+        for (const char* k : c.keys) input.Feed().KeyDown(k);
         Frame();
-        EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal) << c.keys.size() << " keys";
-        EXPECT_EQ(Input::GetAxis("Vertical"), c.vertical) << c.keys.size() << " keys";
+        EXPECT_EQ(input.GetAxis("Horizontal"), c.horizontal) << c.keys.size() << " keys";
+        EXPECT_EQ(input.GetAxis("Vertical"), c.vertical) << c.keys.size() << " keys";
     }
 }
 
 TEST_F(InputTest, HeldAxisWinsUntilReleasedWithNaN) {
-    InputFeed::KeyDown("D");
-    InputFeed::SetAxis("Horizontal", 0.5f);
-    InputFeed::SetAxis("TouchX", -0.25f);
-    InputFeed::SetAxis("Vertical", 3.0f);
+    input.Feed().KeyDown("D");
+    input.Feed().SetAxis("Horizontal", 0.5f);
+    input.Feed().SetAxis("TouchX", -0.25f);
+    input.Feed().SetAxis("Vertical", 3.0f);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f);
-    EXPECT_EQ(Input::GetAxis("TouchX"), -0.25f);
-    EXPECT_EQ(Input::GetAxis("touchx"), -0.25f);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);  // clamped
-    EXPECT_EQ(Input::GetAxis("TouchY"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.5f);
+    EXPECT_EQ(input.GetAxis("TouchX"), -0.25f);
+    EXPECT_EQ(input.GetAxis("touchx"), -0.25f);
+    EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);  // clamped
+    EXPECT_EQ(input.GetAxis("TouchY"), 0.0f);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f);  // held across frames
-    InputFeed::SetAxis("Horizontal", std::nanf(""));
-    InputFeed::SetAxis("TouchX", std::nanf(""));
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.5f);  // held across frames
+    input.Feed().SetAxis("Horizontal", std::nanf(""));
+    input.Feed().SetAxis("TouchX", std::nanf(""));
     Frame();
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 1.0f);  // back to the key
-    EXPECT_EQ(Input::GetAxis("TouchX"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);  // back to the key
+    EXPECT_EQ(input.GetAxis("TouchX"), 0.0f);
 }
 
 TEST_F(InputTest, MouseAxesAreThisFramesMovementScaled) {
-    InputFeed::MouseMove({100, 100});  // the first position only places the mouse
-    InputFeed::MouseButton(2, true);
+    input.Feed().MouseMove({100, 100});  // the first position only places the mouse
+    input.Feed().MouseButton(2, true);
     Frame();
-    EXPECT_EQ(Input::mousePosition(), (Vector2{100, 100}));
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
-    EXPECT_TRUE(Input::GetMouseButton(2));
-    EXPECT_TRUE(Input::GetMouseButtonDown(2));
-    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(input.mousePosition(), (Vector2{100, 100}));
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_TRUE(input.GetMouseButton(2));
+    EXPECT_TRUE(input.GetMouseButtonDown(2));
+    EXPECT_FALSE(input.GetMouseButton(0));
 
-    InputFeed::MouseMove({120, 95});
-    InputFeed::MouseMove({130, 90});
+    input.Feed().MouseMove({120, 95});
+    input.Feed().MouseMove({130, 90});
     Frame();
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3.0f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.0f);
-    EXPECT_FALSE(Input::GetMouseButtonDown(2));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), -1.0f);
+    EXPECT_FALSE(input.GetMouseButtonDown(2));
 
-    InputFeed::MouseButton(2, false);
+    input.Feed().MouseButton(2, false);
     Frame();
-    EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);  // no movement this frame
-    EXPECT_TRUE(Input::GetMouseButtonUp(2));
-    EXPECT_FALSE(Input::GetMouseButton(2));
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);  // no movement this frame
+    EXPECT_TRUE(input.GetMouseButtonUp(2));
+    EXPECT_FALSE(input.GetMouseButton(2));
 }
 
 TEST_F(InputTest, VirtualButtonsCombineKeysAndFedHolds) {
-    InputFeed::KeyDown("Right Shift");
+    input.Feed().KeyDown("Right Shift");
     Frame();
-    EXPECT_TRUE(Input::GetButton("Run"));
-    EXPECT_TRUE(Input::GetButtonDown("Run"));
+    EXPECT_TRUE(input.GetButton("Run"));
+    EXPECT_TRUE(input.GetButtonDown("Run"));
 
-    InputFeed::SetButton("Run", true);  // already held by the key: no new edge
-    InputFeed::KeyUp("Right Shift");
-    InputFeed::SetButton("Fire", true);
+    input.Feed().SetButton("Run", true);  // already held by the key: no new edge
+    input.Feed().KeyUp("Right Shift");
+    input.Feed().SetButton("Fire", true);
     Frame();
-    EXPECT_TRUE(Input::GetButton("Run"));
-    EXPECT_FALSE(Input::GetButtonDown("Run"));
-    EXPECT_FALSE(Input::GetButtonUp("Run"));
-    EXPECT_TRUE(Input::GetButtonDown("Fire"));
+    EXPECT_TRUE(input.GetButton("Run"));
+    EXPECT_FALSE(input.GetButtonDown("Run"));
+    EXPECT_FALSE(input.GetButtonUp("Run"));
+    EXPECT_TRUE(input.GetButtonDown("Fire"));
 
-    InputFeed::SetButton("Run", false);
-    InputFeed::SetButton("Fire", false);
+    input.Feed().SetButton("Run", false);
+    input.Feed().SetButton("Fire", false);
     Frame();
-    EXPECT_TRUE(Input::GetButtonUp("Run"));
-    EXPECT_FALSE(Input::GetButton("Run"));
-    EXPECT_TRUE(Input::GetButtonUp("Fire"));
+    EXPECT_TRUE(input.GetButtonUp("Run"));
+    EXPECT_FALSE(input.GetButton("Run"));
+    EXPECT_TRUE(input.GetButtonUp("Fire"));
 
-    InputFeed::SetButton("Jump", true);  // a fed press and release between frames
-    InputFeed::SetButton("Jump", false);
+    input.Feed().SetButton("Jump", true);  // a fed press and release between frames
+    input.Feed().SetButton("Jump", false);
     Frame();
-    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(input.GetButtonDown("Jump"));
     Frame();
-    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_TRUE(input.GetButtonUp("Jump"));
 }
 
 struct TouchView {
@@ -161,10 +157,10 @@ struct TouchView {
     Vector2 position, delta;
     bool operator==(const TouchView&) const = default;
 };
-std::vector<TouchView> Touches() {
+std::vector<TouchView> Touches(const Input& input) {
     std::vector<TouchView> out;
-    for (int i = 0; i < Input::touchCount(); ++i) {
-        Touch t = Input::GetTouch(i);
+    for (int i = 0; i < input.touchCount(); ++i) {
+        Touch t = input.GetTouch(i);
         out.push_back({t.fingerId, t.phase, t.position, t.deltaPosition});
     }
     return out;
@@ -172,33 +168,33 @@ std::vector<TouchView> Touches() {
 
 TEST_F(InputTest, TouchPhasesAndDeltasFollowTheFingers) {
     using P = TouchPhase;
-    InputFeed::TouchBegin(7, {10, 10});
+    input.Feed().TouchBegin(7, {10, 10});
     Frame();
-    EXPECT_EQ(Touches(), (std::vector<TouchView>{{7, P::Began, {10, 10}, {0, 0}}}));
+    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Began, {10, 10}, {0, 0}}}));
 
-    InputFeed::TouchMove(7, {12, 11});
-    InputFeed::TouchMove(7, {15, 12});
-    InputFeed::TouchBegin(3, {300, 40});
+    input.Feed().TouchMove(7, {12, 11});
+    input.Feed().TouchMove(7, {15, 12});
+    input.Feed().TouchBegin(3, {300, 40});
     Frame();
-    EXPECT_EQ(Touches(), (std::vector<TouchView>{{7, P::Moved, {15, 12}, {5, 2}}, {3, P::Began, {300, 40}, {0, 0}}}));
+    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Moved, {15, 12}, {5, 2}}, {3, P::Began, {300, 40}, {0, 0}}}));
 
     Frame();
-    EXPECT_EQ(Touches(), (std::vector<TouchView>{{7, P::Stationary, {15, 12}, {0, 0}},
+    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Stationary, {15, 12}, {0, 0}},
                                                  {3, P::Stationary, {300, 40}, {0, 0}}}));
 
-    InputFeed::TouchEnd(7, {20, 12});
+    input.Feed().TouchEnd(7, {20, 12});
     Frame();
-    EXPECT_EQ(Touches(), (std::vector<TouchView>{{7, P::Ended, {20, 12}, {5, 0}},
+    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Ended, {20, 12}, {5, 0}},
                                                  {3, P::Stationary, {300, 40}, {0, 0}}}));
     Frame();
-    EXPECT_EQ(Touches(), (std::vector<TouchView>{{3, P::Stationary, {300, 40}, {0, 0}}}));
+    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{3, P::Stationary, {300, 40}, {0, 0}}}));
 }
 
 TEST_F(InputTest, TapBetweenTwoFramesBeginsThenEnds) {
     using P = TouchPhase;
-    InputFeed::TouchBegin(1, {50, 60});
-    InputFeed::TouchEnd(1, {50, 60});
-    InputFeed::TouchBegin(1, {80, 90});  // the same finger again, still inside the gap
+    input.Feed().TouchBegin(1, {50, 60});
+    input.Feed().TouchEnd(1, {50, 60});
+    input.Feed().TouchBegin(1, {80, 90});  // the same finger again, still inside the gap
     const std::vector<std::vector<TouchView>> expected = {
         {{1, P::Began, {50, 60}, {0, 0}}},
         {{1, P::Ended, {50, 60}, {0, 0}}},
@@ -207,23 +203,23 @@ TEST_F(InputTest, TapBetweenTwoFramesBeginsThenEnds) {
     };
     for (size_t i = 0; i < expected.size(); ++i) {
         Frame();
-        EXPECT_EQ(Touches(), expected[i]) << "frame " << i;
+        EXPECT_EQ(Touches(input), expected[i]) << "frame " << i;
     }
 }
 
 TEST_F(InputTest, UnknownNamesReadNothing) {
-    InputFeed::KeyDown("NoSuchKey");
-    InputFeed::MouseButton(9, true);
+    input.Feed().KeyDown("NoSuchKey");
+    input.Feed().MouseButton(9, true);
     Frame();
-    EXPECT_FALSE(Input::GetKey("NoSuchKey"));
-    EXPECT_FALSE(Input::GetKeyDown(""));
-    EXPECT_FALSE(Input::GetMouseButton(9));
-    EXPECT_FALSE(Input::GetMouseButton(-1));
-    EXPECT_EQ(Input::GetAxis("Nope"), 0.0f);
-    EXPECT_FALSE(Input::GetButton("Nope"));
-    EXPECT_FALSE(Input::GetButtonDown("Nope"));
-    EXPECT_EQ(Input::GetTouch(0).fingerId, -1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FALSE(input.GetKey("NoSuchKey"));
+    EXPECT_FALSE(input.GetKeyDown(""));
+    EXPECT_FALSE(input.GetMouseButton(9));
+    EXPECT_FALSE(input.GetMouseButton(-1));
+    EXPECT_EQ(input.GetAxis("Nope"), 0.0f);
+    EXPECT_FALSE(input.GetButton("Nope"));
+    EXPECT_FALSE(input.GetButtonDown("Nope"));
+    EXPECT_EQ(input.GetTouch(0).fingerId, -1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
 }
 
 TEST_F(InputTest, KnownKeyNamesAreSdlNames) {
@@ -237,18 +233,18 @@ TEST_F(InputTest, KnownKeyNamesAreSdlNames) {
 }
 
 TEST_F(InputTest, ResetForgetsHeldAndPendingInput) {
-    InputFeed::KeyDown("A");
-    InputFeed::SetAxis("Vertical", 1);
-    InputFeed::TouchBegin(1, {1, 1});
+    input.Feed().KeyDown("A");
+    input.Feed().SetAxis("Vertical", 1);
+    input.Feed().TouchBegin(1, {1, 1});
     Frame();
-    InputFeed::KeyDown("S");
-    InputFeed::Reset();
+    input.Feed().KeyDown("S");
+    input.Feed().Reset();
     Frame();
-    EXPECT_FALSE(Input::GetKey("A"));
-    EXPECT_FALSE(Input::GetKey("S"));
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_FALSE(Input::GetKeyUp("A"));
+    EXPECT_FALSE(input.GetKey("A"));
+    EXPECT_FALSE(input.GetKey("S"));
+    EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetKeyUp("A"));
 }
 
 }  // namespace

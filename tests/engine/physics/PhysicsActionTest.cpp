@@ -43,7 +43,7 @@ private:
 
 TEST(PhysicsActionTest, IsInTheWorldExactlyWhileItsBodyIs) {
     Engine engine;
-    auto world = std::make_unique<PhysicsWorld>(engine);
+    engine.AddSystem<PhysicsWorld>();
     SceneObject* o = engine.ActiveScene().CreateObject("Body");
     o->AddComponent<BoxCollider>();
     auto* rb = o->AddComponent<Rigidbody>();
@@ -63,8 +63,8 @@ TEST(PhysicsActionTest, IsInTheWorldExactlyWhileItsBodyIs) {
     EXPECT_EQ(action.steps, 5);
     rb->SetEnabled(true);
 
-    world.reset();  // the world goes first, then comes back
-    world = std::make_unique<PhysicsWorld>(engine);
+    engine.RemoveSystem<PhysicsWorld>();  // the world goes first, then comes back
+    engine.AddSystem<PhysicsWorld>();
     EXPECT_TRUE(action.IsAttached());
     action.Reattach();
     engine.RunFor(0.02, 0.02);
@@ -87,7 +87,7 @@ TEST(PhysicsActionTest, IsInTheWorldExactlyWhileItsBodyIs) {
     other->SetEnabled(false);
     other->SetEnabled(true);
     engine.RunFor(0.02, 0.02);
-    world.reset();
+    engine.RemoveSystem<PhysicsWorld>();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -36,15 +36,12 @@ public:
     Vector3 speed{0, 0, 0};
     void FixedUpdate() override {
         auto* rb = GetSceneObject().GetComponent<Rigidbody>();
-        rb->MovePosition(GetTransform().position() + speed * Time::fixedDeltaTime());
+        rb->MovePosition(GetTransform().position() + speed * GetEngine().GetTime().fixedDeltaTime());
     }
 };
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Physics::ResetSettings(); }
-    void TearDown() override { Physics::ResetSettings(); }
-
     SceneObject* Make(const std::string& name, Vector3 position, int layer = 0) {
         SceneObject* o = engine.ActiveScene().CreateObject(name);
         o->GetTransform().SetPosition(position);
@@ -70,7 +67,7 @@ protected:
     static float Y(const Collider* c) { return c->GetTransform().position().y; }
 
     Engine engine;
-    PhysicsWorld world{engine};
+    PhysicsWorld& world = engine.AddSystem<PhysicsWorld>();
 };
 
 TEST_F(PhysicsTest, BoxFallsAndComesToRestOnTheGround) {
@@ -90,7 +87,7 @@ TEST_F(PhysicsTest, GravityAndUseGravityDecideTheFall) {
     Body(floating)->useGravity = false;
     BoxCollider* rising = Box("Rising", {5, 5, 0}, {1, 1, 1});
     Body(rising);
-    Physics::SetGravity({0, 2, 0});
+    world.SetGravity({0, 2, 0});
     engine.RunFor(1.0);
     EXPECT_FLOAT_EQ(Y(floating), 5.0f);
     EXPECT_NEAR(Y(rising), 6.0f, 0.1f);  // s = a t^2 / 2
@@ -240,7 +237,7 @@ TEST_F(PhysicsTest, DisabledOrDestroyedCollidersLeaveTriggersWithoutExit) {
 TEST_F(PhysicsTest, TriggerHookMayDestroyTheOtherObject) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     struct Destroyer final : Component {
-        void OnTriggerEnter(Collider& other) override { Engine::Current().DestroyImmediate(&other.GetSceneObject()); }
+        void OnTriggerEnter(Collider& other) override { GetEngine().DestroyImmediate(&other.GetSceneObject()); }
     };
     zone->GetSceneObject().AddComponent<Destroyer>();
     BoxCollider* a = Box("A", {0, 0, 0}, {1, 1, 1});
@@ -256,8 +253,8 @@ TEST_F(PhysicsTest, CollisionMatrixAndCastMasksFilterLayers) {
     Ground(kFloor);
     BoxCollider* box = Box("Box", {0, 2, 0}, {1, 1, 1}, false, kBoxes);
     Body(box);
-    Physics::IgnoreLayerCollision(kBoxes, kFloor);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kFloor, kBoxes));
+    world.IgnoreLayerCollision(kBoxes, kFloor);
+    EXPECT_TRUE(world.GetIgnoreLayerCollision(kFloor, kBoxes));
     engine.RunFor(1.5);
     EXPECT_LT(Y(box), -1.0f);  // fell through
 
@@ -273,20 +270,20 @@ TEST_F(PhysicsTest, CollisionMatrixAndCastMasksFilterLayers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        EXPECT_EQ(Physics::Raycast({5, 5, 5}, {0, -1, 0}, 10, c.mask), c.hits);
+        EXPECT_EQ(world.Raycast({5, 5, 5}, {0, -1, 0}, 10, c.mask), c.hits);
     }
     // "Ignore Raycast" is skipped by default masks only.
     Box("Shy", {5, 2, 5}, {1, 1, 1}, false, Layers::kIgnoreRaycast);
-    Physics::SyncTransforms();
+    world.SyncTransforms();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, hit));
+    ASSERT_TRUE(world.Raycast({5, 5, 5}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ground");
-    ASSERT_TRUE(Physics::Raycast({5, 5, 5}, {0, -1, 0}, hit, 10, Physics::kAllLayers));
+    ASSERT_TRUE(world.Raycast({5, 5, 5}, {0, -1, 0}, hit, 10, PhysicsWorld::kAllLayers));
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Shy");
 }
 
 TEST_F(PhysicsTest, IgnoredLayersDoNotTrigger) {
-    Physics::IgnoreLayerCollision(8, 9);
+    world.IgnoreLayerCollision(8, 9);
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true, 9);
     auto* log = zone->GetSceneObject().AddComponent<TriggerLog>();
     Body(Box("A", {0, 0, 0}, {1, 1, 1}, false, 8), true);
@@ -300,34 +297,34 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllEveryColliderInOrder) {
     Box("Near", {0, 0, 2}, {1, 1, 1});
     Box("Zone", {0, 0, 4}, {1, 1, 1}, true);
     Box("Aside", {3, 0, 4}, {1, 1, 1});
-    Physics::SyncTransforms();
+    world.SyncTransforms();
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));  // direction need not be unit length
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 2}, hit));  // direction need not be unit length
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Near");
     EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 1.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 1.4f));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 1.4f));
 
     auto names = [](const std::vector<RaycastHit>& hits) {
         std::vector<std::string> out;
         for (const RaycastHit& h : hits) out.push_back(h.GetCollider()->GetSceneObject().GetName());
         return out;
     };
-    std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    std::vector<RaycastHit> all = world.RaycastAll({0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(names(all), (std::vector<std::string>{"Near", "Zone", "Far"}));
     ASSERT_EQ(all.size(), 3u);
     EXPECT_NEAR(all[2].distance, 5.5f, 1e-3f);
-    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers,
+    EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, PhysicsWorld::kAllLayers,
                                         QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Near", "Far"}));
-    Physics::SetQueriesHitTriggers(false);
-    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
-    EXPECT_EQ(names(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers,
+    world.SetQueriesHitTriggers(false);
+    EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
+    EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, PhysicsWorld::kAllLayers,
                                         QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"Near", "Zone", "Far"}));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
 }
 
 TEST_F(PhysicsTest, CastsIgnoreCollidersTheyStartInside) {
@@ -342,32 +339,32 @@ TEST_F(PhysicsTest, CastsIgnoreCollidersTheyStartInside) {
     engine.Step(kStep);
     // A ground ray from just above the feet finds the ground, not the capsule around it.
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0}, {0, -1, 0}, hit, 0.2f));
+    ASSERT_TRUE(world.Raycast({0, 0.1f, 0}, {0, -1, 0}, hit, 0.2f));
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ground");
     // A headroom probe from inside the capsule finds the ceiling only.
-    ASSERT_TRUE(Physics::SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 3.0f));
+    ASSERT_TRUE(world.SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 3.0f));
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Ceiling");
     EXPECT_NEAR(hit.distance, 2.9f - 0.25f - 0.25f, 0.02f);
-    EXPECT_FALSE(Physics::SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 2.0f));
+    EXPECT_FALSE(world.SphereCast({0, 0.25f, 0}, 0.25f, {0, 1, 0}, hit, 2.0f));
 }
 
 TEST_F(PhysicsTest, SphereCastAllReportsAWallBehindTheFirst) {
     Box("Wall1", {0, 0, 3}, {4, 4, 1});
     Box("Wall2", {0, 0, 6}, {4, 4, 1});
-    Physics::SyncTransforms();
-    std::vector<RaycastHit> hits = Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 10);
+    world.SyncTransforms();
+    std::vector<RaycastHit> hits = world.SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 10);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].GetCollider()->GetSceneObject().GetName(), "Wall1");
     EXPECT_EQ(hits[1].GetCollider()->GetSceneObject().GetName(), "Wall2");
     EXPECT_NEAR(hits[0].distance, 2.25f, 0.02f);  // the sphere's centre stops a radius short of the face
     EXPECT_NEAR(hits[1].distance, 5.25f, 0.02f);
     EXPECT_NEAR(hits[0].point.z, 2.5f, 0.02f);
-    EXPECT_EQ(Physics::SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 4).size(), 1u);
+    EXPECT_EQ(world.SphereCastAll({0, 0, 0}, 0.25f, {0, 0, 1}, 4).size(), 1u);
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, hit, 10));
+    ASSERT_TRUE(world.SphereCast({0, 0, 0}, 0.25f, {0, 0, 1}, hit, 10));
     EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Wall1");
-    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.25f, {0, 1, 0}, hit, 10));
+    EXPECT_FALSE(world.SphereCast({0, 0, 0}, 0.25f, {0, 1, 0}, hit, 10));
 }
 
 TEST_F(PhysicsTest, OverlapSphereListsTouchingCollidersOnce) {
@@ -375,18 +372,18 @@ TEST_F(PhysicsTest, OverlapSphereListsTouchingCollidersOnce) {
     Box("Far", {5, 0, 0}, {1, 1, 1});
     Box("Zone", {0, 0, -1}, {1, 1, 1}, true);
     Box("Shy", {1, 0, 0}, {1, 1, 1}, false, Layers::kIgnoreRaycast);
-    Physics::SyncTransforms();
+    world.SyncTransforms();
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
         for (Collider* c : cs) out.push_back(c->GetSceneObject().GetName());
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"Shy", "Touching", "Zone"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1, Layers::DefaultRaycastLayers(),
+    EXPECT_EQ(names(world.OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"Shy", "Touching", "Zone"}));
+    EXPECT_EQ(names(world.OverlapSphere({0, 0, 0}, 1, Layers::DefaultRaycastLayers(),
                                            QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Touching"}));
-    EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 1).empty());
+    EXPECT_TRUE(world.OverlapSphere({0, 10, 0}, 1).empty());
 }
 
 TEST_F(PhysicsTest, CapsuleHeightAndCentreChangesApplyAtTheNextStep) {
@@ -398,13 +395,13 @@ TEST_F(PhysicsTest, CapsuleHeightAndCentreChangesApplyAtTheNextStep) {
     Body(capsule, true);
     engine.Step(kStep);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 2.0f, 0.01f);
 
     capsule->height = 1.0f;
     capsule->center = {0, 0.5f, 0};
     engine.Step(kStep);
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    ASSERT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}, hit));
     EXPECT_NEAR(hit.point.y, 1.0f, 0.01f);
     EXPECT_EQ(hit.GetCollider(), capsule);
     EXPECT_EQ(capsule->attachedRigidbody(), o->GetComponent<Rigidbody>());
@@ -427,7 +424,7 @@ TEST_F(PhysicsTest, MeshColliderCollidesWithItsTrianglesAndFollowsMeshChanges) {
     engine.RunFor(2.0);
     EXPECT_NEAR(Y(box), 1.5f, 0.03f);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, hit));
+    ASSERT_TRUE(world.Raycast({3, 5, 3}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.GetCollider(), mc);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
 
@@ -435,8 +432,8 @@ TEST_F(PhysicsTest, MeshColliderCollidesWithItsTrianglesAndFollowsMeshChanges) {
     for (Vector3& p : mc->sharedMesh->positions) p *= 0.4f;
     mc->sharedMesh->Touch();
     engine.Step(kStep);
-    EXPECT_FALSE(Physics::Raycast({3, 5, 3}, {0, -1, 0}, 10));
-    EXPECT_TRUE(Physics::Raycast({1, 5, 1}, {0, -1, 0}, 10));
+    EXPECT_FALSE(world.Raycast({3, 5, 3}, {0, -1, 0}, 10));
+    EXPECT_TRUE(world.Raycast({1, 5, 1}, {0, -1, 0}, 10));
 }
 
 TEST_F(PhysicsTest, MeshColliderWithBadMeshTakesPartInNothing) {
@@ -446,31 +443,31 @@ TEST_F(PhysicsTest, MeshColliderWithBadMeshTakesPartInNothing) {
     mesh->indices.back() = 17;
     mc->sharedMesh = mesh;
     engine.Frames(3);
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, 10));
     ASSERT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(PhysicsTest, DisablingAColliderRemovesItFromQueriesAtOnce) {
     BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
-    Physics::SyncTransforms();
-    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    world.SyncTransforms();
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}));
     box->SetEnabled(false);
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
-    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1).empty());
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 1).empty());
     box->SetEnabled(true);
-    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}));
     box->GetSceneObject().SetActive(false);
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, MovingAStaticColliderMovesItAtTheNextStep) {
     BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
     engine.Step(kStep);
     box->GetTransform().SetPosition({10, 0, 0});
-    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));  // not yet
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}));  // not yet
     engine.Step(kStep);
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
-    EXPECT_TRUE(Physics::Raycast({10, 5, 0}, {0, -1, 0}));
+    EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(world.Raycast({10, 5, 0}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
@@ -484,7 +481,7 @@ TEST_F(PhysicsTest, RemovingTheBodyLeavesItsCollidersStatic) {
     float y = Y(box);
     engine.RunFor(0.5);
     EXPECT_FLOAT_EQ(Y(box), y);
-    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    EXPECT_TRUE(world.Raycast({0, 5, 0}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, BodiesAsleepOnAFloorFallWhenItGoes) {
@@ -505,16 +502,13 @@ TEST(PhysicsWorldLifetime, JoinsWhatIsEnabledAndTearsDownCleanly) {
     o->AddComponent<Rigidbody>();
     SceneObject* zone = engine.ActiveScene().CreateObject("Zone");
     zone->AddComponent<SphereCollider>()->isTrigger = true;
-    {
-        PhysicsWorld world(engine);
-        EXPECT_EQ(PhysicsWorld::Current(), &world);
-        EXPECT_EQ(world.BodyCount(), 1);
-        EXPECT_EQ(world.ColliderCount(), 2);
-        engine.Frames(5);
-        EXPECT_LT(o->GetTransform().position().y, 0.0f);
-    }
-    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+    PhysicsWorld& world = engine.AddSystem<PhysicsWorld>();
+    EXPECT_EQ(world.BodyCount(), 1);
+    EXPECT_EQ(world.ColliderCount(), 2);
+    engine.Frames(5);
+    EXPECT_LT(o->GetTransform().position().y, 0.0f);
+    engine.RemoveSystem<PhysicsWorld>();
+    EXPECT_EQ(engine.Find<PhysicsWorld>(), nullptr);
     // Without a world the components keep their values and nothing moves.
     float y = o->GetTransform().position().y;
     engine.Frames(5);
@@ -522,26 +516,31 @@ TEST(PhysicsWorldLifetime, JoinsWhatIsEnabledAndTearsDownCleanly) {
     engine.DestroyImmediate(o);
 }
 
-// Worlds may go in any order: the current one is always the newest that is left.
-TEST(PhysicsWorldLifetime, TheNewestWorldLeftIsCurrentWhateverOrderTheyGoIn) {
-    Engine engine;
-    for (bool olderFirst : {true, false}) {
-        SCOPED_TRACE(olderFirst);
-        auto older = std::make_unique<PhysicsWorld>(engine);
-        auto newer = std::make_unique<PhysicsWorld>(engine);
-        EXPECT_EQ(PhysicsWorld::Current(), newer.get());
-        PhysicsWorld* left = olderFirst ? newer.get() : older.get();
-        (olderFirst ? older : newer).reset();
-        EXPECT_EQ(PhysicsWorld::Current(), left);
-        (olderFirst ? newer : older).reset();
-        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
-        // A body enabled now finds no world to join (and none that is gone).
-        SceneObject* o = engine.ActiveScene().CreateObject("Box");
-        o->AddComponent<BoxCollider>();
-        o->AddComponent<Rigidbody>();
-        engine.Frames(2);
-        engine.DestroyImmediate(o);
-    }
+// Each engine has its own world: what one simulates, the other never sees.
+TEST(PhysicsWorldLifetime, TwoEnginesSimulateApart) {
+    Engine a, b;
+    PhysicsWorld& worldA = a.AddSystem<PhysicsWorld>();
+    PhysicsWorld& worldB = b.AddSystem<PhysicsWorld>();
+    worldB.SetGravity({0, 0, 0});
+    SceneObject* floor = a.ActiveScene().CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    SceneObject* inA = a.ActiveScene().CreateObject("Box");
+    inA->GetTransform().SetPosition({0, 3, 0});
+    inA->AddComponent<BoxCollider>();
+    inA->AddComponent<Rigidbody>();
+    SceneObject* inB = b.ActiveScene().CreateObject("Box");
+    inB->GetTransform().SetPosition({0, 3, 0});
+    inB->AddComponent<BoxCollider>();
+    inB->AddComponent<Rigidbody>();
+    a.RunFor(2.0);
+    b.RunFor(2.0);
+    EXPECT_NEAR(inA->GetTransform().position().y, 0.5f, 0.05f) << "rests on A's floor, under A's gravity";
+    EXPECT_NEAR(inB->GetTransform().position().y, 3.0f, 1e-4f) << "B has no gravity and no floor";
+    EXPECT_TRUE(worldA.Raycast({5, 5, 5}, {0, -1, 0}));
+    EXPECT_FALSE(worldB.Raycast({5, 5, 5}, {0, -1, 0})) << "A's floor is not in B";
+    EXPECT_EQ(worldA.ColliderCount(), 2);
+    EXPECT_EQ(worldB.ColliderCount(), 1);
 }
 
 }  // namespace

@@ -14,12 +14,13 @@ namespace tw::test {
 
 class TestReadContext : public ReadContext {
 public:
-    TestReadContext() {
+    /// Absolute paths name objects of `engine`.
+    explicit TestReadContext(Engine& engine) : engine_(engine) {
         file = "test.scene.json";
         jsonPath = "objects[0].components[0]";
     }
 
-    SceneObject* ResolveObject(std::string_view path) override { return Engine::Current().Find(path); }
+    SceneObject* ResolveObject(std::string_view path) override { return engine_.Find(path); }
 
     std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) override {
         auto it = assets.find(std::string(path));
@@ -39,6 +40,9 @@ public:
     }
 
     std::map<std::string, std::shared_ptr<Asset>> assets;
+
+private:
+    Engine& engine_;
 };
 
 /// Reads `fields` into `object`, whose registered type is `typeName`.

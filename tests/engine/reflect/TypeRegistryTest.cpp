@@ -133,7 +133,7 @@ protected:
     TestHelper* helper;
     TestKinds* kinds;
     std::shared_ptr<TestWeight> weight;
-    TestReadContext ctx;
+    TestReadContext ctx{engine};
 };
 
 TEST_F(TypeRegistryTest, EveryKindOfFieldReadsFromJsonAndWritesBack) {
@@ -200,7 +200,7 @@ TEST_F(TypeRegistryTest, ValuesHaveSeveralSpellings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.json);
-        TestReadContext fresh;
+        TestReadContext fresh{engine};
         fresh.assets = ctx.assets;
         ASSERT_TRUE(test::ReadFields("TestKinds", *kinds, Json{{c.field, Json::parse(c.json)}}, fresh))
             << fresh.FaultList();
@@ -251,7 +251,7 @@ TEST_F(TypeRegistryTest, BadValuesAreFaultsAtTheirJsonPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.json);
-        TestReadContext fresh;
+        TestReadContext fresh{engine};
         fresh.assets = ctx.assets;
         EXPECT_FALSE(test::ReadFields("TestKinds", *kinds, Json{{c.field, Json::parse(c.json)}}, fresh));
         ASSERT_EQ(fresh.Faults().size(), 1u) << fresh.FaultList();

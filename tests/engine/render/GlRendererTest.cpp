@@ -13,11 +13,13 @@
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
+#include "engine/store/Store.h"
+#include "game/core/GameSystems.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
@@ -47,8 +49,7 @@ glm::vec3 Mean(const PngImage& img, int x0, int y0, int w, int h) {
 class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetResolution(320, 180);
-        RenderSettings::Reset();
+        engine.GetScreen().SetResolution(320, 180);
         GlWindowDesc desc;
         desc.offscreen = true;
         std::string error;
@@ -57,11 +58,8 @@ protected:
         if (!renderer) GTEST_SKIP() << "no OpenGL context on this machine: " << error;
         gl = renderer.get();
         render.SetRenderer(std::move(renderer));
-        engine.AddSystem(&render);
     }
     void TearDown() override {
-        RenderSettings::Reset();
-        Screen::Reset();
         AssetDatabase::Clear();
     }
 
@@ -100,7 +98,7 @@ protected:
     }
 
     Engine engine;
-    RenderSystem render;
+    RenderSystem& render = engine.AddSystem<RenderSystem>();
     GlRenderer* gl = nullptr;
     Light* sunLight = nullptr;
     std::shared_ptr<Material> grass;
@@ -114,7 +112,7 @@ TEST_F(GlRendererTest, LitYardHasSkyAboveGroundAndTheBoxThrowsAShadow) {
     EXPECT_GT(sky.b, sky.r) << "a blue sky at the top";
 
     // Where the box's shadow falls: from its centre along the light onto the ground.
-    const Camera& cam = *Camera::main();
+    const Camera& cam = *Camera::main(engine);
     const Vector3 dir = sunLight->GetTransform().forward();
     const Vector3 shadowAt = Vector3{0, 1, 0} + dir * (1 / -dir.y);
     const Vector3 litAt = shadowAt + Vector3{-(shadowAt.x) * 2, 0, 0} + Vector3{0, 0, -3};
@@ -142,14 +140,14 @@ TEST_F(GlRendererTest, SkyExposureAndAtmosphereThicknessVisiblyChangeIt) {
     sun->AddComponent<Light>();
     auto skyAt = [&] { return Mean(Frame(), 140, 130, 40, 20); };
     const glm::vec3 normal = skyAt();
-    RenderSettings::Skybox()->SetFloat("_Exposure", 3.0f);
+    render.Settings().Skybox()->SetFloat("_Exposure", 3.0f);
     const glm::vec3 bright = skyAt();
     EXPECT_GT(bright.r + bright.g + bright.b, (normal.r + normal.g + normal.b) * 1.25f);
-    RenderSettings::Skybox()->SetFloat("_Exposure", 1.3f);
-    RenderSettings::Skybox()->SetFloat("_AtmosphereThickness", 0.0f);
+    render.Settings().Skybox()->SetFloat("_Exposure", 1.3f);
+    render.Settings().Skybox()->SetFloat("_AtmosphereThickness", 0.0f);
     const glm::vec3 thin = skyAt();
     EXPECT_LT(thin.b, normal.b * 0.5f) << "no atmosphere: a dark sky";
-    RenderSettings::Skybox()->SetFloat("_AtmosphereThickness", 3.0f);
+    render.Settings().Skybox()->SetFloat("_AtmosphereThickness", 3.0f);
     const glm::vec3 thick = skyAt();
     EXPECT_GT(thick.r / (thick.b + 1), normal.r / (normal.b + 1)) << "a thick atmosphere is warmer";
 }
@@ -175,7 +173,7 @@ TEST_F(GlRendererTest, OverlayCommandsDrawOverTheWorldOnePerCommand) {
     };
     quad(10, 10, 40, Color::White(), red, false);
     quad(100, 10, 40, {0, 0, 1, 1}, nullptr, true);
-    RenderSystem::SubmitOverlay(list);
+    render.SubmitOverlay(list);
     PngImage img = Frame();
     EXPECT_EQ(gl->lastFrameStats().uiDrawCalls, 2);
     const uint8_t* p = img.At(30, 30);
@@ -209,7 +207,7 @@ TEST_F(GlRendererTest, SpritesAndParticlesDrawBlendedInTheWorld) {
     ps->gravityModifier = 0;
     ps->Play();
     PngImage img = Frame();
-    const Camera& cam = *Camera::main();
+    const Camera& cam = *Camera::main(engine);
     const Vector3 s = cam.WorldToScreenPoint({-2.5f, 2, -2}), p = cam.WorldToScreenPoint({2.5f, 2, -2});
     const uint8_t* red = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_GT(red[0], 200);
@@ -222,11 +220,8 @@ TEST_F(GlRendererTest, SpritesAndParticlesDrawBlendedInTheWorld) {
 TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     std::vector<LoadFault> faults;
     ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
-    EventSystem ui;
-    ui.submitToRenderer = true;
-    engine.RemoveSystem(&render);  // keep the UI before drawing, as the game does
-    engine.AddSystem(&ui);
-    engine.AddSystem(&render);
+    game::AddGameSystems(engine);  // beside the renderer this test draws with
+    engine.Get<Store>().OpenInMemory();
     SceneLoader::InstallSceneFactory(engine);
     SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
     for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();

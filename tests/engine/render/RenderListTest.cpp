@@ -12,7 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -34,13 +34,11 @@ public:
 class RenderListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Reset();
         MeshGenerators::Box(*cube, {1, 1, 1});
         SceneObject* camObject = engine.ActiveScene().CreateObject("MainCamera");
         camObject->SetTag("MainCamera");
         camera = camObject->AddComponent<Camera>();
         render.SetRenderer(std::make_unique<NullRenderer>());
-        engine.AddSystem(&render);
     }
     void TearDown() override { AssetDatabase::Clear(); }
 
@@ -58,7 +56,7 @@ protected:
     }
 
     Engine engine;
-    RenderSystem render;
+    RenderSystem& render = engine.AddSystem<RenderSystem>();
     Camera* camera = nullptr;
     std::shared_ptr<Mesh> cube = std::make_shared<Mesh>();
 };
@@ -154,7 +152,6 @@ TEST_F(RenderListTest, RenderersNamingOneMaterialAssetShareItsTextureSwaps) {
 }
 
 TEST(RenderListFrustum, SpheresTouchingThePlanesCount) {
-    Screen::Reset();
     Engine engine;
     SceneObject* o = engine.ActiveScene().CreateObject("Cam");
     Camera* cam = o->AddComponent<Camera>();
@@ -191,7 +188,7 @@ TEST_F(RenderListTest, ParticleBurstFliesFallsAndEnds) {
 TEST_F(RenderListTest, OverlaysHandedInDuringAFrameReachTheRenderer) {
     DrawList2D ui;
     ui.commands.resize(3);
-    RenderSystem::SubmitOverlay(ui);
+    render.SubmitOverlay(ui);
     Frame();
     auto& null = static_cast<NullRenderer&>(render.GetRenderer());
     EXPECT_EQ(null.lastOverlayCommands(), 3u);

@@ -10,7 +10,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
@@ -25,10 +25,14 @@ namespace {
 // through it and objects by path in the active scene.
 class TestContext : public ReadContext {
 public:
-    SceneObject* ResolveObject(std::string_view path) override { return Engine::Current().Find(path); }
+    explicit TestContext(Engine* engine = nullptr) : engine_(engine) {}
+    SceneObject* ResolveObject(std::string_view path) override { return engine_ ? engine_->Find(path) : nullptr; }
     std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) override {
         return AssetDatabase::Load(path, error);
     }
+
+private:
+    Engine* engine_;
 };
 
 // An asset read from content fields and built; the build fault (or the first
@@ -45,15 +49,7 @@ std::shared_ptr<T> ReadAsset(const char* json, std::string& fault) {
 
 class RenderModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RenderSettings::Reset();
-        Screen::Reset();
-    }
-    void TearDown() override {
-        RenderSettings::Reset();
-        Screen::Reset();
-        AssetDatabase::Clear();
-    }
+    void TearDown() override { AssetDatabase::Clear(); }
 
     Light* AddLight(const char* name, LightType type, SceneObject* parent = nullptr) {
         SceneObject* o = engine.ActiveScene().CreateObject(name, parent);
@@ -63,10 +59,11 @@ protected:
     }
 
     Engine engine;
+    RenderSystem& render = engine.AddSystem<RenderSystem>();
 };
 
 TEST_F(RenderModelTest, MainLightIsTheSunElseTheFirstEnabledDirectionalLight) {
-    EXPECT_EQ(Light::Main(), nullptr);
+    EXPECT_EQ(Light::Main(engine), nullptr);
 
     Light* disabled = AddLight("Disabled", LightType::Directional);
     disabled->SetEnabled(false);
@@ -76,24 +73,24 @@ TEST_F(RenderModelTest, MainLightIsTheSunElseTheFirstEnabledDirectionalLight) {
     off->SetActive(false);
     Light* first = AddLight("First", LightType::Directional);
     Light* second = AddLight("Second", LightType::Directional);
-    EXPECT_EQ(Light::Main(), first);
+    EXPECT_EQ(Light::Main(engine), first);
 
-    RenderSettings::SetSun(second);
-    EXPECT_EQ(Light::Main(), second);
+    render.Settings().SetSun(second);
+    EXPECT_EQ(Light::Main(engine), second);
     engine.DestroyImmediate(&second->GetSceneObject());
-    EXPECT_EQ(Light::Main(), first);
+    EXPECT_EQ(Light::Main(engine), first);
 }
 
 TEST_F(RenderModelTest, DefaultSkyHasTheStandardParametersAndPersistsChanges) {
-    std::shared_ptr<Material> sky = RenderSettings::Skybox();
+    std::shared_ptr<Material> sky = render.Settings().Skybox();
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->shader, "sky");
     EXPECT_FLOAT_EQ(sky->GetFloat("_Exposure"), 1.3f);
     EXPECT_FLOAT_EQ(sky->GetFloat("_AtmosphereThickness"), 1.0f);
 
     sky->SetFloat("_Exposure", 0.4f);
-    EXPECT_EQ(RenderSettings::Skybox(), sky);
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_Exposure"), 0.4f);
+    EXPECT_EQ(render.Settings().Skybox(), sky);
+    EXPECT_FLOAT_EQ(render.Settings().Skybox()->GetFloat("_Exposure"), 0.4f);
 }
 
 TEST_F(RenderModelTest, SharedMaterialChangesAreSeenByEveryHolderAndLightingEndsWithItsScene) {
@@ -109,7 +106,7 @@ TEST_F(RenderModelTest, SharedMaterialChangesAreSeenByEveryHolderAndLightingEnds
     SceneObject* b = engine.ActiveScene().CreateObject("B");
     SceneLighting* la = a->AddComponent<SceneLighting>();
     SceneLighting* lb = b->AddComponent<SceneLighting>();
-    TestContext ctx;
+    TestContext ctx(&engine);
     const Json fields = Json::parse(R"({ "skybox": "asset:test/night", "sun": "/Sun", "fog": true })");
     ASSERT_TRUE(ReadObjectFields(*TypeRegistry::Find("SceneLighting"), *la, fields, ctx));
     ASSERT_TRUE(ReadObjectFields(*TypeRegistry::Find("SceneLighting"), *lb, fields, ctx));
@@ -117,15 +114,15 @@ TEST_F(RenderModelTest, SharedMaterialChangesAreSeenByEveryHolderAndLightingEnds
     EXPECT_FLOAT_EQ(lb->skybox->GetFloat("_Exposure"), 2.5f);
 
     la->Apply();
-    EXPECT_EQ(RenderSettings::Skybox(), night);
-    EXPECT_EQ(RenderSettings::sun(), sun);
-    EXPECT_TRUE(RenderSettings::fog());
+    EXPECT_EQ(render.Settings().Skybox(), night);
+    EXPECT_EQ(render.Settings().sun(), sun);
+    EXPECT_TRUE(render.Settings().fog());
 
     // When the lighting in force goes, the next scene starts from the defaults.
     engine.DestroyImmediate(a);
-    EXPECT_FALSE(RenderSettings::fog());
-    EXPECT_EQ(RenderSettings::Skybox()->shader, "sky");
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_Exposure"), 1.3f);
+    EXPECT_FALSE(render.Settings().fog());
+    EXPECT_EQ(render.Settings().Skybox()->shader, "sky");
+    EXPECT_FLOAT_EQ(render.Settings().Skybox()->GetFloat("_Exposure"), 1.3f);
 }
 
 TEST_F(RenderModelTest, MaterialContentFaultsNameTheProblem) {
@@ -140,7 +137,7 @@ TEST_F(RenderModelTest, WorldPointsAndScreenRaysRoundTrip) {
     SceneObject* o = engine.ActiveScene().CreateObject("Camera");
     o->SetTag("MainCamera");
     Camera* cam = o->AddComponent<Camera>();
-    ASSERT_EQ(Camera::main(), cam);
+    ASSERT_EQ(Camera::main(engine), cam);
 
     // Straight ahead lands mid-screen; a point 45 degrees right with a 90
     // degree vertical view lands at 0.5 + 0.5 / aspect of the width.
@@ -154,7 +151,7 @@ TEST_F(RenderModelTest, WorldPointsAndScreenRaysRoundTrip) {
     o->GetTransform().SetRotation(math::Euler(10, 20, 0));
     const Vector3 points[] = {{0, 0, 0}, {3, 1, 2}, {-2, 4, -3}};
     for (Vector2 res : {Vector2{1920, 1080}, Vector2{720, 1280}}) {
-        Screen::SetResolution(static_cast<int>(res.x), static_cast<int>(res.y));
+        engine.GetScreen().SetResolution(static_cast<int>(res.x), static_cast<int>(res.y));
         for (Vector3 p : points) {
             Vector3 s = cam->WorldToScreenPoint(p);
             EXPECT_NEAR(s.z, math::Dot(p - o->GetTransform().position(), o->GetTransform().forward()), 1e-3);
@@ -176,9 +173,9 @@ TEST_F(RenderModelTest, MainCameraNeedsTheTagAndAnEnabledCamera) {
     tagged->SetTag("MainCamera");
     Camera* off = tagged->AddComponent<Camera>();
     off->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(engine), nullptr);
     off->SetEnabled(true);
-    EXPECT_EQ(Camera::main(), off);
+    EXPECT_EQ(Camera::main(engine), off);
 }
 
 TEST_F(RenderModelTest, TextureGeneratorsDrawTheExpectedPixels) {
@@ -262,11 +259,9 @@ TEST_F(RenderModelTest, SpritesDrawTheirOwnPictureOrCutATexture) {
 }
 
 TEST_F(RenderModelTest, RenderSystemHandsEachFrameToItsRenderer) {
-    RenderSystem system;
-    engine.AddSystem(&system);
     auto renderer = std::make_unique<NullRenderer>();
     NullRenderer* null = renderer.get();
-    system.SetRenderer(std::move(renderer));
+    render.SetRenderer(std::move(renderer));
     engine.Frames(3);
     EXPECT_EQ(null->frames(), 3u);
 }

@@ -99,7 +99,7 @@ TEST_F(RoutineTest, WaitsEndInTheRightFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Time::SetTimeScale(c.timeScale);
+        engine.GetTime().SetTimeScale(c.timeScale);
         engine.Frames(7, c.dt);  // start at a time that is not zero
         bool done = false;
         RoutineHandle h = runner->StartRoutine(AfterWait(c.wait(), &done));

@@ -16,6 +16,7 @@ using Lines = std::vector<std::string>;
 // Notes the stage hooks of the frame in the same log as the components.
 class StageRecorder : public EngineSystem {
 public:
+    static constexpr FrameStage kStage = FrameStage::Input;
     explicit StageRecorder(Lines* log) : log_(log) {}
     void BeginFrame() override { log_->push_back("BeginFrame"); }
     void FixedStep(float) override { log_->push_back("FixedStep"); }
@@ -43,8 +44,7 @@ protected:
 };
 
 TEST_F(EngineTest, AFrameRunsItsStagesInOrder) {
-    StageRecorder stages(&log);
-    engine.AddSystem(&stages);
+    engine.AddSystem<StageRecorder>(&log);
     Recorder* r = AddRecorder(*Create("A"), &log, "A");
     r->logFrameHooks = true;
     r->StartRoutine(EveryFrame(&log));
@@ -58,7 +58,6 @@ TEST_F(EngineTest, AFrameRunsItsStagesInOrder) {
     expected.insert(expected.end(), frame.begin() + 1, frame.end());
     expected.insert(expected.end(), frame.begin(), frame.end());
     EXPECT_EQ(log, expected);
-    engine.RemoveSystem(&stages);
 }
 
 TEST_F(EngineTest, TimeIsScaledFixedStepsFollowScaledTimeAndTheFrameIsCapped) {
@@ -70,27 +69,27 @@ TEST_F(EngineTest, TimeIsScaledFixedStepsFollowScaledTimeAndTheFrameIsCapped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeScale);
         Engine local;
-        Time::SetTimeScale(c.timeScale);
+        local.GetTime().SetTimeScale(c.timeScale);
         Recorder* r = AddRecorder(*local.ActiveScene().CreateObject("A"), nullptr, "A");
         float fixedDelta = -1;
-        r->on["FixedUpdate"] = [&](Recorder&) { fixedDelta = Time::deltaTime(); };
+        r->on["FixedUpdate"] = [&](Recorder&) { fixedDelta = local.GetTime().deltaTime(); };
         local.Frames(1);  // Start
         const int before = r->Count("FixedUpdate");
-        const double t0 = Time::time(), u0 = Time::unscaledTime();
+        const double t0 = local.GetTime().time(), u0 = local.GetTime().unscaledTime();
 
         local.RunFor(1.0);
         EXPECT_EQ(r->Count("FixedUpdate") - before, c.expectedFixedSteps);
-        EXPECT_NEAR(Time::deltaTime(), c.timeScale / 60.0f, 1e-6f);
-        EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0f / 60.0f, 1e-6f);
-        EXPECT_NEAR(Time::time() - t0, c.timeScale, 1e-5);
-        EXPECT_NEAR(Time::unscaledTime() - u0, 1.0, 1e-5);
+        EXPECT_NEAR(local.GetTime().deltaTime(), c.timeScale / 60.0f, 1e-6f);
+        EXPECT_NEAR(local.GetTime().unscaledDeltaTime(), 1.0f / 60.0f, 1e-6f);
+        EXPECT_NEAR(local.GetTime().time() - t0, c.timeScale, 1e-5);
+        EXPECT_NEAR(local.GetTime().unscaledTime() - u0, 1.0, 1e-5);
         if (c.expectedFixedSteps > 0) {
             EXPECT_FLOAT_EQ(fixedDelta, 0.02f) << "deltaTime inside a fixed step";
         }
 
         local.Step(5.0);  // a stall: the frame counts as a third of a second
-        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
-        EXPECT_FLOAT_EQ(Time::deltaTime(), c.timeScale / 3.0f);
+        EXPECT_FLOAT_EQ(local.GetTime().unscaledDeltaTime(), 1.0f / 3.0f);
+        EXPECT_FLOAT_EQ(local.GetTime().deltaTime(), c.timeScale / 3.0f);
     }
 }
 
@@ -120,7 +119,7 @@ TEST_F(EngineTest, DelayedDestroyWaitsForGameTime) {
     const Case cases[] = {{1, 0.5, 1.0 / 60, 30}, {0.5f, 0.5, 1.0 / 60, 60}, {1, 10, 0.02, 500}, {1, 0, 1.0 / 60, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " delay " << c.delay << " dt " << c.dt);
-        Time::SetTimeScale(c.timeScale);
+        engine.GetTime().SetTimeScale(c.timeScale);
         engine.Frames(3, c.dt);  // start from a time that is not zero
         SceneObject* o = Create("Doomed");
         Ref<SceneObject> ref(o);
@@ -183,7 +182,7 @@ TEST_F(EngineTest, PersistentObjectsSurviveASceneSwitch) {
 
 TEST_F(EngineTest, SceneLoadsCompleteOverFramesAndUnknownNamesFail) {
     SceneManager::SetSceneList({{"Next", {"The Next"}}});
-    engine.SetSceneFactory([this](const std::string& name, std::string&) {
+    engine.GetSceneManager().SetSceneFactory([this](Engine&, const std::string& name, std::string&) {
         auto s = std::make_unique<Scene>(name);
         AddRecorder(*s->CreateObject("New"), &log, "New");
         return s;
@@ -194,12 +193,12 @@ TEST_F(EngineTest, SceneLoadsCompleteOverFramesAndUnknownNamesFail) {
 
     {
         LogCapture capture;
-        auto failed = SceneManager::LoadSceneAsync("Nowhere");
+        auto failed = engine.GetSceneManager().LoadSceneAsync("Nowhere");
         EXPECT_TRUE(failed->isDone());
         EXPECT_FALSE(failed->succeeded());
         EXPECT_EQ(capture.Entries().size(), 1u);
     }
-    auto op = SceneManager::LoadSceneAsync("The Next");
+    auto op = engine.GetSceneManager().LoadSceneAsync("The Next");
     int frames = 0;
     while (!op->isDone() && frames < 10) {
         engine.Frames(1);
@@ -208,7 +207,7 @@ TEST_F(EngineTest, SceneLoadsCompleteOverFramesAndUnknownNamesFail) {
     EXPECT_TRUE(op->succeeded());
     EXPECT_GT(frames, 1) << "loading completes over frames";
     EXPECT_EQ(log, (Lines{"Old.OnDisable", "Old.OnDestroy", "New.Awake", "New.OnEnable"}));
-    EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Next");
+    EXPECT_EQ(engine.GetSceneManager().GetActiveScene().GetName(), "Next");
     SceneManager::SetSceneList({});
 }
 

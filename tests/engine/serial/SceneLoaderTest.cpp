@@ -232,7 +232,7 @@ TEST_F(SceneLoaderTest, InstantiateBuildsWholeBeforeAwakeAndPlacesUnderParent) {
     dir.Write("prefabs/Spawn.prefab.json", R"({ "format": 1, "object": { "name": "Spawn",
         "components": [ { "type": "SerialTestHolder", "count": 7, "other": "/Anchor" } ] } })");
     SceneObject* anchor = engine.ActiveScene().CreateObject("Anchor");
-    SceneObject* spawned = Instantiate("Spawn", anchor);
+    SceneObject* spawned = Instantiate(engine, "Spawn", anchor);
     ASSERT_TRUE(spawned);
     EXPECT_EQ(spawned->GetParent(), anchor);
     EXPECT_TRUE(spawned->activeInHierarchy());
@@ -241,7 +241,7 @@ TEST_F(SceneLoaderTest, InstantiateBuildsWholeBeforeAwakeAndPlacesUnderParent) {
     EXPECT_EQ(h->other.Get(), anchor);
 
     LogCapture log;
-    EXPECT_EQ(Instantiate("NoSuch"), nullptr);
+    EXPECT_EQ(Instantiate(engine, "NoSuch"), nullptr);
     ASSERT_FALSE(log.Entries().empty());
     EXPECT_EQ(log.Entries().front().level, LogLevel::Error);
 }

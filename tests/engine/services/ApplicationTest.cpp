@@ -68,26 +68,14 @@ private:
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         std::string pattern = (fs::temp_directory_path() / "tw-app-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
     }
-    void TearDown() override {
-        Reset();
-        fs::remove_all(dir);
-    }
-    static void Reset() {
-        Application::SetPlatform(RuntimePlatform::Desktop);
-        Application::ResetQuit();
-        Application::NotifyPause(false);
-        Application::SetReachabilityOverride(std::nullopt);
-        Application::SetSleepTimeout(Application::kSystemSetting);
-        Application::SetUrlOpener(nullptr);
-        Application::SetDataPath("");
-    }
-
+    void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
+    Engine engine;
+    Application& app = engine.AddSystem<Application>();
 };
 
 TEST_F(ApplicationTest, PlatformNamesParseAndPhonesCountAsMobile) {
@@ -106,21 +94,21 @@ TEST_F(ApplicationTest, PlatformNamesParseAndPhonesCountAsMobile) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Application::ParsePlatform(c.name), c.platform);
         if (!c.platform) continue;
-        Application::SetPlatform(*c.platform);
-        EXPECT_EQ(Application::platform(), *c.platform);
-        EXPECT_EQ(Application::isMobilePlatform(), c.mobile);
+        app.SetPlatform(*c.platform);
+        EXPECT_EQ(app.platform(), *c.platform);
+        EXPECT_EQ(app.isMobilePlatform(), c.mobile);
         EXPECT_EQ(Application::ParsePlatform(Application::PlatformName(*c.platform)), c.platform);
     }
 }
 
 TEST_F(ApplicationTest, QuitRaisesAFlagAndLogsNothing) {
     LogCapture log;
-    EXPECT_FALSE(Application::QuitRequested());
-    Application::Quit();
-    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_FALSE(app.QuitRequested());
+    app.Quit();
+    EXPECT_TRUE(app.QuitRequested());
     EXPECT_TRUE(log.Entries().empty());
-    Application::ResetQuit();
-    EXPECT_FALSE(Application::QuitRequested());
+    app.ResetQuit();
+    EXPECT_FALSE(app.QuitRequested());
 }
 
 class PauseRecorder : public Component {
@@ -131,26 +119,27 @@ public:
 
 TEST_F(ApplicationTest, PauseAndResumeReachComponentsOncePerChange) {
     Engine engine;
+    Application& app = engine.AddSystem<Application>();
     auto* recorder = engine.ActiveScene().CreateObject("Listener")->AddComponent<PauseRecorder>();
     engine.Frames(1);
 
-    for (bool paused : {true, true, false, false, true}) Application::NotifyPause(paused);
+    for (bool paused : {true, true, false, false, true}) app.NotifyPause(paused);
     EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false, true}));
-    EXPECT_TRUE(Application::isPaused());
+    EXPECT_TRUE(app.isPaused());
 }
 
 TEST_F(ApplicationTest, ReachabilityOverrideReplacesTheRealReading) {
     for (NetworkReachability r : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
                                   NetworkReachability::ReachableViaLocalAreaNetwork}) {
-        Application::SetReachabilityOverride(r);
-        EXPECT_EQ(Application::internetReachability(), r);
+        app.SetReachabilityOverride(r);
+        EXPECT_EQ(app.internetReachability(), r);
     }
-    Application::SetReachabilityOverride(std::nullopt);
+    app.SetReachabilityOverride(std::nullopt);
     ifaddrs* list = nullptr;
     ASSERT_EQ(getifaddrs(&list), 0);
     const NetworkReachability real = Application::ReachabilityOf(list);
     freeifaddrs(list);
-    EXPECT_EQ(Application::internetReachability(), real);
+    EXPECT_EQ(app.internetReachability(), real);
 }
 
 TEST_F(ApplicationTest, ReachabilityCountsARunningInterfaceWithARoutableAddress) {
@@ -210,32 +199,32 @@ TEST_F(ApplicationTest, ReachabilityCountsARunningInterfaceWithARoutableAddress)
 }
 
 TEST_F(ApplicationTest, SleepTimeoutKeepsValidSettingsAndRefusesOthers) {
-    EXPECT_EQ(Application::sleepTimeout(), Application::kSystemSetting);
+    EXPECT_EQ(app.sleepTimeout(), Application::kSystemSetting);
     for (int v : {Application::kNeverSleep, 30, Application::kSystemSetting}) {
-        Application::SetSleepTimeout(v);
-        EXPECT_EQ(Application::sleepTimeout(), v);
+        app.SetSleepTimeout(v);
+        EXPECT_EQ(app.sleepTimeout(), v);
     }
     LogCapture log;
-    Application::SetSleepTimeout(Application::kNeverSleep);
-    for (int bad : {0, -3}) Application::SetSleepTimeout(bad);
-    EXPECT_EQ(Application::sleepTimeout(), Application::kNeverSleep);
+    app.SetSleepTimeout(Application::kNeverSleep);
+    for (int bad : {0, -3}) app.SetSleepTimeout(bad);
+    EXPECT_EQ(app.sleepTimeout(), Application::kNeverSleep);
     EXPECT_EQ(Count(log, LogLevel::Warning), 2u);
 }
 
 TEST_F(ApplicationTest, DeviceIdIsMadeOnceAndReadBackFromTheDataDirectory) {
-    Application::SetDataPath((dir / "data").string());
+    app.SetDataPath((dir / "data").string());
     LogCapture log;
-    const std::string id = Application::deviceUniqueIdentifier();
+    const std::string id = app.deviceUniqueIdentifier();
     EXPECT_TRUE(IsHexId(id)) << id;
-    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+    EXPECT_EQ(app.deviceUniqueIdentifier(), id);
     EXPECT_EQ(ReadText(dir / "data" / "device-id"), id + "\n");
     EXPECT_TRUE(log.Entries().empty()) << "a first run makes the id quietly";
 
-    Application::SetDataPath((dir / "data").string());  // a fresh read, as on the next run
-    EXPECT_EQ(Application::deviceUniqueIdentifier(), id);
+    app.SetDataPath((dir / "data").string());  // a fresh read, as on the next run
+    EXPECT_EQ(app.deviceUniqueIdentifier(), id);
 
-    Application::SetDataPath((dir / "other").string());
-    EXPECT_NE(Application::deviceUniqueIdentifier(), id) << "another install, another id";
+    app.SetDataPath((dir / "other").string());
+    EXPECT_NE(app.deviceUniqueIdentifier(), id) << "another install, another id";
 }
 
 TEST_F(ApplicationTest, AGarbledDeviceIdFileIsReplacedWithAWarning) {
@@ -243,9 +232,9 @@ TEST_F(ApplicationTest, AGarbledDeviceIdFileIsReplacedWithAWarning) {
     for (const std::string bad : {"not an id", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef", ""}) {
         SCOPED_TRACE(bad);
         WriteText(file, bad);
-        Application::SetDataPath(dir.string());
+        app.SetDataPath(dir.string());
         LogCapture log;
-        const std::string id = Application::deviceUniqueIdentifier();
+        const std::string id = app.deviceUniqueIdentifier();
         EXPECT_TRUE(IsHexId(id));
         EXPECT_EQ(ReadText(file), id + "\n");
         ASSERT_EQ(Count(log, LogLevel::Warning), 1u);
@@ -254,9 +243,9 @@ TEST_F(ApplicationTest, AGarbledDeviceIdFileIsReplacedWithAWarning) {
     // A directory where the file should be: the id still works for this run.
     fs::remove(file);
     fs::create_directories(file / "x");
-    Application::SetDataPath(dir.string());
+    app.SetDataPath(dir.string());
     LogCapture log;
-    EXPECT_TRUE(IsHexId(Application::deviceUniqueIdentifier()));
+    EXPECT_TRUE(IsHexId(app.deviceUniqueIdentifier()));
     EXPECT_GE(Count(log, LogLevel::Warning), 1u);
 }
 
@@ -279,7 +268,7 @@ TEST_F(ApplicationTest, DefaultDataPathFollowsXdgThenHome) {
 
 TEST_F(ApplicationTest, OpenUrlOpensOnlyWebAndStoreLinks) {
     std::vector<std::string> opened;
-    Application::SetUrlOpener([&](const std::string& url) {
+    app.SetUrlOpener([&](const std::string& url) {
         opened.push_back(url);
         return true;
     });
@@ -290,8 +279,8 @@ TEST_F(ApplicationTest, OpenUrlOpensOnlyWebAndStoreLinks) {
         "itms-apps://apps.apple.com/app/id123",
     };
     for (const std::string& url : accepted) {
-        EXPECT_TRUE(Application::OpenURL(url)) << url;
-        EXPECT_EQ(Application::lastOpenedUrl(), url);
+        EXPECT_TRUE(app.OpenURL(url)) << url;
+        EXPECT_EQ(app.lastOpenedUrl(), url);
     }
     EXPECT_EQ(opened, accepted);
 
@@ -302,19 +291,19 @@ TEST_F(ApplicationTest, OpenUrlOpensOnlyWebAndStoreLinks) {
         "https://example.org\n--new-window", "-https://example.org", "intent://scan#Intent;end",
     };
     LogCapture log;
-    for (const std::string& url : refused) EXPECT_FALSE(Application::OpenURL(url)) << url;
+    for (const std::string& url : refused) EXPECT_FALSE(app.OpenURL(url)) << url;
     EXPECT_EQ(opened.size(), accepted.size()) << "nothing refused reaches the opener";
-    EXPECT_EQ(Application::lastOpenedUrl(), accepted.back());
+    EXPECT_EQ(app.lastOpenedUrl(), accepted.back());
     EXPECT_EQ(Count(log, LogLevel::Warning), refused.size());
     for (const LogEntry& e : log.Entries()) EXPECT_EQ(e.text.find('\n'), std::string::npos) << e.text;
 }
 
 TEST_F(ApplicationTest, TheDefaultOpenerOnlyRecordsAndAFailingOpenerIsReported) {
-    EXPECT_TRUE(Application::OpenURL("https://example.org/rate"));
-    EXPECT_EQ(Application::lastOpenedUrl(), "https://example.org/rate");
+    EXPECT_TRUE(app.OpenURL("https://example.org/rate"));
+    EXPECT_EQ(app.lastOpenedUrl(), "https://example.org/rate");
 
-    Application::SetUrlOpener([](const std::string&) { return false; });
-    EXPECT_FALSE(Application::OpenURL("https://example.org/store"));
+    app.SetUrlOpener([](const std::string&) { return false; });
+    EXPECT_FALSE(app.OpenURL("https://example.org/store"));
 }
 
 TEST_F(ApplicationTest, TheSystemOpenerPassesTheUrlAsOneArgumentWithoutAShell) {
@@ -332,8 +321,8 @@ TEST_F(ApplicationTest, TheSystemOpenerPassesTheUrlAsOneArgumentWithoutAShell) {
     fs::current_path(dir);
 
     const std::string url = "https://example.org/a?b=$(touch${IFS}pwned)&c=;touch`echo`pwned|x";
-    Application::SetUrlOpener(&Application::SystemUrlOpener);
-    EXPECT_TRUE(Application::OpenURL(url));
+    app.SetUrlOpener(&Application::SystemUrlOpener);
+    EXPECT_TRUE(app.OpenURL(url));
     for (int i = 0; i < 1000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     fs::current_path(cwd);
     EXPECT_EQ(ReadText(out), "1\n" + url + "\n");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
 namespace {
@@ -357,35 +358,21 @@ TEST_F(StoreTest, AnUnusableDataDirectoryFallsBackToMemory) {
     EXPECT_EQ(store.GetInt("Cash"), 3);
 }
 
-TEST_F(StoreTest, AClosedStoreReadsDefaultsAndReportsWritesOnce) {
+TEST_F(StoreTest, UsingAStoreBeforeOpeningItIsAProgrammingError) {
     Store store;
-    LogCapture log;
-    EXPECT_EQ(store.GetInt("Cash", 3), 3);
-    EXPECT_FALSE(store.HasKey("Cash"));
-    store.SetInt("Cash", 1);
-    store.SetInt("Cash", 2);
-    EXPECT_FALSE(store.Save());
-    EXPECT_TRUE(store.All().empty());
-    EXPECT_EQ(log.Count("Store: writing 'Cash' failed: the store is not open. Further failures of this kind are "
-                        "not logged."),
-              1u)
-        << ::testing::PrintToString(log.Texts());
+    EXPECT_DEBUG_DEATH(store.SetInt("Cash", 1), "used before it was opened");
+    EXPECT_DEBUG_DEATH((void)store.GetInt("Cash"), "used before it was opened");
 }
 
-TEST_F(StoreTest, CurrentFallsBackToMemoryAndForgetsADestroyedStore) {
-    Store::SetCurrent(nullptr);
-    Store& fallback = Store::Current();
-    EXPECT_FALSE(fallback.IsPersistent());
-    fallback.SetInt("Cash", 8);
-    EXPECT_EQ(Store::Current().GetInt("Cash"), 8);
-    fallback.DeleteAll();
-    {
-        Store store;
-        ASSERT_TRUE(store.Open(dir.string()));
-        Store::SetCurrent(&store);
-        EXPECT_EQ(&Store::Current(), &store);
-    }
-    EXPECT_EQ(&Store::Current(), &fallback);
+TEST_F(StoreTest, EachEngineReachesItsOwnStore) {
+    Engine a, b;
+    EXPECT_EQ(a.Find<Store>(), nullptr);
+    EXPECT_DEBUG_DEATH((void)a.Get<Store>(), "this engine has no Store");
+    a.AddSystem<Store>().OpenInMemory();
+    b.AddSystem<Store>().OpenInMemory();
+    a.Get<Store>().SetInt("Cash", 8);
+    EXPECT_EQ(a.Get<Store>().GetInt("Cash"), 8);
+    EXPECT_FALSE(b.Get<Store>().HasKey("Cash"));
 }
 
 }  // namespace

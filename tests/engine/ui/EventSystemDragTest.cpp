@@ -1,9 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IDropHandler.h"
@@ -102,20 +104,20 @@ TEST_F(DragDropTest, RefusedDropStillEndsTheDragAndTheZoneHearsItsExitAfterwards
 
 TEST_F(DragDropTest, FingersDragToo_AndALiftedFingerLeavesAfterTheEnd) {
     Load(kBoard);
-    InputFeed::TouchBegin(7, piece);
+    input.Feed().TouchBegin(7, piece);
     Frame();
     for (int i = 1; i <= 4; ++i) {
-        InputFeed::TouchMove(7, piece + (other - piece) * (i / 4.0f));
+        input.Feed().TouchMove(7, piece + (other - piece) * (i / 4.0f));
         Frame();
     }
-    EXPECT_TRUE(EventSystem::IsPointerOverUI(7));
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(8));
-    InputFeed::TouchEnd(7, other);
+    EXPECT_TRUE(events.IsPointerOverUI(7));
+    EXPECT_FALSE(events.IsPointerOverUI(8));
+    input.Feed().TouchEnd(7, other);
     Frame();
     Frame();
     EXPECT_EQ(heard, (Events{"Piece:begin", "Piece:drag", "Other:enter", "Piece:drag", "Other:drop", "Piece:end",
                              "Other:exit"}));
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(7));
+    EXPECT_FALSE(events.IsPointerOverUI(7));
 }
 
 TEST_F(DragDropTest, NoDragBelowTheThresholdAndNoneForADisabledHandler) {

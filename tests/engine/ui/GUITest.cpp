@@ -1,4 +1,6 @@
+#include "engine/input/Input.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace tw {
@@ -9,8 +11,8 @@ class Panel : public Component {
 public:
     int clicks = 0;
     void OnGUI() override {
-        GUI::Label(Rect{0, 0, 400, 40}, "Top", 20, TextAnchor::UpperCenter, Color::White());
-        if (GUI::Button(Rect{700, 100, 500, 70}, "Press")) ++clicks;
+        GetEngine().Get<UiSystem>().Gui().Label(Rect{0, 0, 400, 40}, "Top", 20, TextAnchor::UpperCenter, Color::White());
+        if (GetEngine().Get<UiSystem>().Gui().Button(Rect{700, 100, 500, 70}, "Press")) ++clicks;
     }
 };
 
@@ -40,15 +42,15 @@ TEST_F(GUITest, ButtonsClickInTheFrameOfTheRelease_WithTheOriginAtTheTopLeft) {
     MouseUp({100, 100});
     EXPECT_EQ(panel->clicks, 1) << "released elsewhere";
 
-    InputFeed::TouchBegin(3, onButton);
+    input.Feed().TouchBegin(3, onButton);
     Frame();
-    InputFeed::TouchEnd(3, onButton);
+    input.Feed().TouchEnd(3, onButton);
     Frame();
     EXPECT_EQ(panel->clicks, 2) << "a finger clicks too";
 }
 
 TEST_F(GUITest, TheOverlayHoldsThisFramesCallsOnly) {
-    const DrawList2D& list = GUI::DrawList();
+    const DrawList2D& list = ui.Gui().DrawList();
     ASSERT_FALSE(list.commands.empty());
     // The label's glyphs lie in the top 40 pixels of the screen; the button's box at 910..980.
     bool sawTop = false, sawButton = false;
@@ -60,11 +62,11 @@ TEST_F(GUITest, TheOverlayHoldsThisFramesCallsOnly) {
     EXPECT_TRUE(sawButton);
     const size_t vertices = list.vertices.size();
     Frame();
-    EXPECT_EQ(GUI::DrawList().vertices.size(), vertices) << "redrawn, not piled up";
+    EXPECT_EQ(ui.Gui().DrawList().vertices.size(), vertices) << "redrawn, not piled up";
     panel->SetEnabled(false);
     Frame();
     Frame();
-    EXPECT_TRUE(GUI::DrawList().vertices.empty());
+    EXPECT_TRUE(ui.Gui().DrawList().vertices.empty());
 }
 
 }  // namespace

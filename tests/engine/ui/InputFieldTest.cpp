@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
@@ -37,13 +38,13 @@ public:
         MouseUp(p);
     }
     void Type(const std::string& s) {
-        InputFeed::TextInput(s);
+        input.Feed().TextInput(s);
         Frame();
     }
     void Tap(const char* key) {
-        InputFeed::KeyDown(key);
+        input.Feed().KeyDown(key);
         Frame();
-        InputFeed::KeyUp(key);
+        input.Feed().KeyUp(key);
         Frame();
     }
 
@@ -90,10 +91,10 @@ TEST_F(InputFieldTest, TheFocusedFieldShowsACaretAndAMultiByteCharacterIsOneChar
     EXPECT_EQ(field->text(), "h");
 
     DrawList2D list;
-    UiRenderer::BuildDrawList(list);
+    ui.BuildDrawList(list);
     const size_t focused = list.vertices.size();
     field->DeactivateInputField();
-    UiRenderer::BuildDrawList(list);
+    ui.BuildDrawList(list);
     // Field panel + "h" either way; the caret only while focused (or blinked off).
     EXPECT_GE(focused, list.vertices.size());
     EXPECT_LE(focused, list.vertices.size() + 4);

@@ -26,34 +26,34 @@ protected:
 TEST_F(OnScreenControlsTest, TheStickHoldsTheAxesAtTheFingersOffsetAndLetsGo) {
     MouseDown({350, 300});
     Frame();  // what the stick feeds shows from the next frame, as every fed input does
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.5f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_FALSE(Input::GetButton("Run"));
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(input.GetButton("Run"));
     MouseTo({300, 500});  // far past the edge: clamped to full deflection straight up
     Frame();
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.0f, 1e-5f);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), 1.0f, 1e-5f);
-    EXPECT_TRUE(Input::GetButton("Run")) << "a full deflection runs";
+    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.0f, 1e-5f);
+    EXPECT_NEAR(input.GetAxis("Vertical"), 1.0f, 1e-5f);
+    EXPECT_TRUE(input.GetButton("Run")) << "a full deflection runs";
     EXPECT_NEAR(Get<RectTransform>("/UI/Stick/Knob").anchoredPosition.y, 100.0f, 1e-3f);
     MouseUp({300, 500});
     Frame();
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
-    EXPECT_FALSE(Input::GetButton("Run"));
+    EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
+    EXPECT_FALSE(input.GetButton("Run"));
     EXPECT_NEAR(Get<RectTransform>("/UI/Stick/Knob").anchoredPosition.y, 0.0f, 1e-3f);
 }
 
 TEST_F(OnScreenControlsTest, TheButtonHoldsItsVirtualButtonWhilePressed) {
     MouseDown({1600, 300});
     Frame();
-    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_TRUE(input.GetButton("Jump"));
     MouseUp({1600, 300});
     Frame();
-    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_FALSE(input.GetButton("Jump"));
     MouseDown({1600, 300});
     Frame();
     Obj("/UI/Jump").SetActive(false);
     Frame();
-    EXPECT_FALSE(Input::GetButton("Jump")) << "a button that goes away lets go";
+    EXPECT_FALSE(input.GetButton("Jump")) << "a button that goes away lets go";
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(ScrollRectTest, ASetPositionIsClampedBeforeItIsDrawn_AndATapStillClicks) 
     Frame();
     Obj("/Canvas/Scroll").SetActive(true);
     Content().anchoredPosition = {-50000, 0};
-    events.Render();
+    ui.Render();
     EXPECT_NEAR(Content().anchoredPosition.x, -600, 1e-3);
     Content().anchoredPosition = {0, 0};
 

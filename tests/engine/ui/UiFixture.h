@@ -1,5 +1,5 @@
 #pragma once
-// A small engine with input and the UI event system for the UI tests: load
+// A small engine with input, pointer events and the UI system for the UI tests: load
 // objects from scene JSON, run frames, and work the mouse or a finger.
 #include <gtest/gtest.h>
 
@@ -7,31 +7,18 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw::test {
 
 class UiFixture : public ::testing::Test {
 public:
-    UiFixture() {
-        Screen::Reset();
-        InputFeed::Reset();
-        GUI::Reset();
-        engine.AddSystem(&input);
-        engine.AddSystem(&events);
-    }
-    ~UiFixture() override {
-        Screen::Reset();
-        InputFeed::Reset();
-        GUI::Reset();
-    }
-
     void Load(const char* objects) {
         Json scene = {{"format", 1}, {"objects", Json::parse(objects)}};
         SceneLoader::Result r = SceneLoader::LoadSceneJson(scene, "test.scene.json", "Test");
@@ -54,17 +41,17 @@ public:
 
     void Frame() { engine.Step(1.0 / 60.0); }
     void MouseTo(Vector2 p) {
-        InputFeed::MouseMove(p);
+        input.Feed().MouseMove(p);
         Frame();
     }
     void MouseDown(Vector2 p) {
-        InputFeed::MouseMove(p);
-        InputFeed::MouseButton(0, true);
+        input.Feed().MouseMove(p);
+        input.Feed().MouseButton(0, true);
         Frame();
     }
     void MouseUp(Vector2 p) {
-        InputFeed::MouseMove(p);
-        InputFeed::MouseButton(0, false);
+        input.Feed().MouseMove(p);
+        input.Feed().MouseButton(0, false);
         Frame();
     }
     // Press at `from`, move there in `steps` frames, release at `to`.
@@ -75,8 +62,9 @@ public:
     }
 
     Engine engine;
-    InputSystem input;
-    EventSystem events;
+    Input& input = engine.AddSystem<Input>();
+    EventSystem& events = engine.AddSystem<EventSystem>();
+    UiSystem& ui = engine.AddSystem<UiSystem>();
 };
 
 }  // namespace tw::test

@@ -14,6 +14,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/store/Store.h"
+#include "game/core/GameSystems.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace tw {
@@ -30,7 +32,7 @@ public:
         const Vector2 a = list.vertices.at(q * 4).position, b = list.vertices.at(q * 4 + 2).position;
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
-    void Build() { UiRenderer::BuildDrawList(list); }
+    void Build() { ui.BuildDrawList(list); }
 
     DrawList2D list;
 };
@@ -140,7 +142,7 @@ TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {
     EXPECT_FLOAT_EQ(list.vertices[2].uv.x, 0.25f);
 
     // On a half-size screen the borders halve with the canvas.
-    Screen::SetResolution(960, 540);
+    engine.GetScreen().SetResolution(960, 540);
     Build();
     EXPECT_FLOAT_EQ(QuadRect(0).width, 5);
 }
@@ -165,13 +167,15 @@ TEST_F(UiRendererTest, MasksClipScrollContent) {
     EXPECT_FALSE(list.commands[1].clip);
 
     // What the mask hides cannot be hit either.
-    EXPECT_EQ(ui::TopmostAt({810 + 700, 540}), nullptr);
-    EXPECT_EQ(ui::TopmostAt({810 + 100, 540}), &Obj("/Canvas/View/Content/I0"));
+    EXPECT_EQ(ui::TopmostAt(engine, {810 + 700, 540}), nullptr);
+    EXPECT_EQ(ui::TopmostAt(engine, {810 + 100, 540}), &Obj("/Canvas/View/Content/I0"));
 }
 
 TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     std::vector<LoadFault> faults;
     ASSERT_TRUE(Content::Init(std::string(TW_TESTS_DIR) + "/../content", &faults));
+    game::AddGameSystems(engine);
+    engine.Get<Store>().OpenInMemory();
     SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
     for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
     ASSERT_TRUE(r.scene);
@@ -191,19 +195,18 @@ TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     EXPECT_EQ(list.vertices.capacity(), capacity);
     EXPECT_EQ(list.vertices.data(), data);
 
-    // Each frame the event system hands the same list (and the empty overlay)
+    // Each frame the UI system hands the same list (and the empty overlay)
     // to the renderer, once it is asked to.
-    RenderSystem render;
-    engine.AddSystem(&render);
+    RenderSystem& render = engine.Get<RenderSystem>();
+    ui.submitToRenderer = false;
     Frame();
     auto* null = dynamic_cast<NullRenderer*>(&render.GetRenderer());
     ASSERT_NE(null, nullptr);
     EXPECT_EQ(null->lastOverlayCommands(), 0u);
-    events.submitToRenderer = true;
+    ui.submitToRenderer = true;
     Frame();
     EXPECT_EQ(null->lastOverlayCommands(), list.commands.size());
-    EXPECT_EQ(events.drawList().vertices.size(), list.vertices.size());
-    engine.RemoveSystem(&render);
+    EXPECT_EQ(ui.drawList().vertices.size(), list.vertices.size());
     AssetDatabase::Clear();
 }
 

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerEnterHandler.h"
@@ -61,17 +61,6 @@ constexpr const char* kButtonScene = R"([
 // Public, as the case tables below work the fixture from lambdas.
 class UiTest : public ::testing::Test {
 public:
-    UiTest() {
-        Screen::Reset();
-        InputFeed::Reset();
-        engine.AddSystem(&input);
-        engine.AddSystem(&events);
-    }
-    ~UiTest() override {
-        Screen::Reset();
-        InputFeed::Reset();
-    }
-
     void Load(const char* objects) {
         Json scene = {{"format", 1}, {"objects", Json::parse(objects)}};
         SceneLoader::Result r = SceneLoader::LoadSceneJson(scene, "test.scene.json", "Test");
@@ -89,17 +78,17 @@ public:
 
     void Frame() { engine.Step(1.0 / 60.0); }
     void MoveTo(Vector2 p) {
-        InputFeed::MouseMove(p);
+        input.Feed().MouseMove(p);
         Frame();
     }
     void Press(Vector2 p) {
-        InputFeed::MouseMove(p);
-        InputFeed::MouseButton(0, true);
+        input.Feed().MouseMove(p);
+        input.Feed().MouseButton(0, true);
         Frame();
     }
     void Release(Vector2 p) {
-        InputFeed::MouseMove(p);
-        InputFeed::MouseButton(0, false);
+        input.Feed().MouseMove(p);
+        input.Feed().MouseButton(0, false);
         Frame();
     }
     void Click(Vector2 p) {
@@ -128,8 +117,9 @@ public:
     }
 
     Engine engine;
-    InputSystem input;
-    EventSystem events;
+    Input& input = engine.AddSystem<Input>();
+    EventSystem& events = engine.AddSystem<EventSystem>();
+    UiSystem& ui = engine.AddSystem<UiSystem>();
     std::vector<std::shared_ptr<int>> clickCounts;
     const Vector2 centre{960, 540};
 };
@@ -173,18 +163,18 @@ TEST_F(UiTest, RectsFollowAnchorsPivotAndSizeOnEveryScreen) {
         {"/Canvas/Panel/Corner", {580, 340, 100, 100}, {160, 760, 100, 100}},
     };
     for (const Case& c : cases) ExpectRect(ScreenRectOf(c.path), c.landscape, std::string(c.path) + " landscape");
-    Screen::SetResolution(1080, 1920);
+    engine.GetScreen().SetResolution(1080, 1920);
     for (const Case& c : cases) ExpectRect(ScreenRectOf(c.path), c.portrait, std::string(c.path) + " portrait");
 
     // On a smaller screen of the reference shape the layout shrinks evenly.
-    Screen::SetResolution(1280, 720);
+    engine.GetScreen().SetResolution(1280, 720);
     for (const Case& c : cases) {
         const Rect& l = c.landscape;
         const float k = 1280.0f / 1920.0f;
         ExpectRect(ScreenRectOf(c.path), {l.x * k, l.y * k, l.width * k, l.height * k}, std::string(c.path) + " 720p");
     }
     // Matching the width alone: a tall screen shrinks the canvas to its width.
-    Screen::SetResolution(1080, 1920);
+    engine.GetScreen().SetResolution(1080, 1920);
     Obj("/Canvas").GetComponent<Canvas>()->matchWidthOrHeight = 0;
     ExpectRect(ScreenRectOf("/Canvas/BottomLeft"), {20 * 0.5625f, 30 * 0.5625f, 200 * 0.5625f, 50 * 0.5625f},
                "match width");
@@ -199,7 +189,7 @@ TEST_F(UiTest, ElementsKeepTheirScreenRectWhenMovedToAnotherParent) {
                                        "anchoredPosition": [10, 30], "sizeDelta": [-300, 50] } } ] }
       ] }
     ])");
-    Screen::SetResolution(1600, 900);
+    engine.GetScreen().SetResolution(1600, 900);
     SceneObject& piece = Obj("/Canvas/Panel/Piece");
     auto* rt = piece.GetComponent<RectTransform>();
     const Rect before = rt->GetScreenRect();
@@ -259,9 +249,9 @@ TEST_F(UiTest, ClickingAButtonFiresOnClickOnce) {
     Release({100, 100});
     EXPECT_EQ(*clicks, 1);
     // A tap with a finger clicks as the mouse does.
-    InputFeed::TouchBegin(3, centre);
+    input.Feed().TouchBegin(3, centre);
     Frame();
-    InputFeed::TouchEnd(3, centre);
+    input.Feed().TouchEnd(3, centre);
     Frame();
     EXPECT_EQ(*clicks, 2);
 }
@@ -343,31 +333,31 @@ TEST_F(UiTest, ButtonsShowHoverAndPressAsTheyHappen) {
 TEST_F(UiTest, IsPointerOverUIAsksWhatIsUnderThatPointer) {
     Load(kButtonScene);
     MoveTo(centre);
-    EXPECT_TRUE(EventSystem::IsPointerOverUI(PointerEventData::kMouse));
+    EXPECT_TRUE(events.IsPointerOverUI(PointerEventData::kMouse));
     MoveTo({10, 10});
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(PointerEventData::kMouse));
+    EXPECT_FALSE(events.IsPointerOverUI(PointerEventData::kMouse));
 
-    InputFeed::TouchBegin(3, centre);
-    InputFeed::TouchBegin(4, {10, 10});
+    input.Feed().TouchBegin(3, centre);
+    input.Feed().TouchBegin(4, {10, 10});
     Frame();
-    EXPECT_TRUE(EventSystem::IsPointerOverUI(3));
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(4));
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(5));  // no such finger
+    EXPECT_TRUE(events.IsPointerOverUI(3));
+    EXPECT_FALSE(events.IsPointerOverUI(4));
+    EXPECT_FALSE(events.IsPointerOverUI(5));  // no such finger
 
     // Graphics that take no hits are not "over UI".
     Obj("/Canvas/Button").GetComponent<Image>()->raycastTarget = false;
     Obj("/Canvas/Button/Label").GetComponent<Text>()->raycastTarget = false;
-    EXPECT_FALSE(EventSystem::IsPointerOverUI(3));
+    EXPECT_FALSE(events.IsPointerOverUI(3));
 }
 
 TEST_F(UiTest, HelpersFindCentresAndTheTopmostElement) {
     Load(kButtonScene);
     EXPECT_EQ(ui::ScreenCentre(Obj("/Canvas/Button")), std::optional<Vector2>(centre));
     EXPECT_EQ(ui::ScreenCentre(Obj("/Canvas")), std::nullopt);
-    EXPECT_EQ(ui::TopmostAt(centre), &Obj("/Canvas/Button/Label"));
-    EXPECT_EQ(ui::TopmostAt({10, 10}), nullptr);
+    EXPECT_EQ(ui::TopmostAt(engine, centre), &Obj("/Canvas/Button/Label"));
+    EXPECT_EQ(ui::TopmostAt(engine, {10, 10}), nullptr);
     Obj("/Canvas/Cover").SetActive(true);
-    EXPECT_EQ(ui::TopmostAt(centre), &Obj("/Canvas/Cover"));
+    EXPECT_EQ(ui::TopmostAt(engine, centre), &Obj("/Canvas/Cover"));
 }
 
 TEST_F(UiTest, SliderClampsRoundsAndNotifiesOnlyOnRealChanges) {

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -24,7 +26,7 @@ TEST_F(CarControllerTest, ParkedCarSettlesOnItsWheelsAndIgnoresTheControls) {
 
     Hold("Vertical", 1);
     Hold("Horizontal", 1);
-    InputFeed::KeyDown("Space");
+    engine.Get<Input>().Feed().KeyDown("Space");
     RunFor(2);
     EXPECT_LT(math::Length(t.position() - parked), 0.02f);
     EXPECT_EQ(car->steerAngle(), 0);
@@ -100,8 +102,8 @@ TEST_F(CarControllerTest, BrakesStopTheCarSoonerThanRollingOut) {
         ASSERT_GT(car->forwardSpeed(), 6);
         Release("Vertical");
         if (c.how == Stop::Brake) Hold("Vertical", -1);
-        if (c.how == Stop::Handbrake) InputFeed::KeyDown("Space");
-        if (c.how == Stop::HandbrakeButton) InputFeed::SetButton("Handbrake", true);
+        if (c.how == Stop::Handbrake) engine.Get<Input>().Feed().KeyDown("Space");
+        if (c.how == Stop::HandbrakeButton) engine.Get<Input>().Feed().SetButton("Handbrake", true);
         if (c.how == Stop::DriverLeaves) car->canControl = false;
         float slowest = car->forwardSpeed();
         for (int frame = 0; frame < 120; ++frame) {
@@ -114,8 +116,8 @@ TEST_F(CarControllerTest, BrakesStopTheCarSoonerThanRollingOut) {
             EXPECT_GT(slowest, -0.3f);
         }
         Release("Vertical");
-        InputFeed::KeyUp("Space");
-        InputFeed::SetButton("Handbrake", false);
+        engine.Get<Input>().Feed().KeyUp("Space");
+        engine.Get<Input>().Feed().SetButton("Handbrake", false);
         engine.DestroyImmediate(&car->GetSceneObject());
         engine.Step(kDt);
     }
@@ -177,7 +179,7 @@ TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
         if (how == Break::DisableBody) o.GetComponent<Rigidbody>()->SetEnabled(false);
         if (how == Break::ReplaceBody) engine.DestroyImmediate(o.GetComponent<Rigidbody>());
         if (how == Break::Kinematic) o.GetComponent<Rigidbody>()->isKinematic = true;
-        if (how == Break::ReplaceWorld) world.reset();
+        if (how == Break::ReplaceWorld) engine.RemoveSystem<PhysicsWorld>();
         RunFor(0.2);
         EXPECT_EQ(car->GroundedWheelCount(), 0);
         EXPECT_TRUE(std::isfinite(o.GetTransform().position().y));
@@ -186,7 +188,7 @@ TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
         if (how == Break::DisableBody) o.GetComponent<Rigidbody>()->SetEnabled(true);
         if (how == Break::ReplaceBody) o.AddComponent<Rigidbody>()->mass = 800;
         if (how == Break::Kinematic) o.GetComponent<Rigidbody>()->isKinematic = false;
-        if (how == Break::ReplaceWorld) world = std::make_unique<PhysicsWorld>(engine);
+        if (how == Break::ReplaceWorld) world = &engine.AddSystem<PhysicsWorld>();
         const float z = o.GetTransform().position().z;
         RunFor(1.5);
         EXPECT_EQ(car->GroundedWheelCount(), 4);
@@ -194,18 +196,6 @@ TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
         EXPECT_GT(o.GetTransform().up().y, 0.99f);
         Release("Vertical");
         engine.DestroyImmediate(&o);
-    }
-
-    // A newer world made meanwhile becomes the current one; the car's wheels
-    // still look for the ground in the car's own.
-    {
-        CarController* car = MakeCar();
-        RunFor(1);
-        PhysicsWorld other(engine);
-        RunFor(1);
-        EXPECT_EQ(car->GroundedWheelCount(), 4);
-        EXPECT_NEAR(car->GetTransform().position().y, 0.49f, 0.05f);
-        engine.DestroyImmediate(&car->GetSceneObject());
     }
 
     // A changed wheel list makes the vehicle again: longer springs lift the car,
@@ -228,7 +218,7 @@ TEST_F(CarControllerTest, TheVehicleFollowsItsBodyWorldAndWheels) {
 TEST_F(CarControllerTest, ThePrefabCarRestsOnItsWheelsAndDrives) {
     // Its wheel mounts sit inside its own collider: the wheel rays must pass through it.
     Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-    SceneObject* o = Instantiate("vehicles/Car");
+    SceneObject* o = Instantiate(engine, "vehicles/Car");
     ASSERT_TRUE(o);
     o->GetTransform().SetPosition({0, 0.6f, 0});
     auto* car = o->GetComponent<CarController>();

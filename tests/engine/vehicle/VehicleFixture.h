@@ -8,26 +8,20 @@
 #include <string>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/VehicleSystem.h"
 
 namespace testsupport {
 
 class VehicleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tw::Physics::ResetSettings();
-        tw::InputFeed::Reset();
-        engine.AddSystem(&input);
-        Box("Floor", {0, -0.5f, 0}, {400, 1, 400});
-    }
-    void TearDown() override { tw::InputFeed::Reset(); }
+    void SetUp() override { Box("Floor", {0, -0.5f, 0}, {400, 1, 400}); }
 
     tw::BoxCollider* Box(const std::string& name, tw::Vector3 position, tw::Vector3 size) {
         tw::SceneObject* o = engine.ActiveScene().CreateObject(name);
@@ -58,8 +52,8 @@ protected:
         return car;
     }
 
-    void Hold(const char* axis, float value) { tw::InputFeed::SetAxis(axis, value); }
-    void Release(const char* axis) { tw::InputFeed::SetAxis(axis, std::nanf("")); }
+    void Hold(const char* axis, float value) { input.Feed().SetAxis(axis, value); }
+    void Release(const char* axis) { input.Feed().SetAxis(axis, std::nanf("")); }
     void RunFor(double seconds) { engine.RunFor(seconds, kDt); }
 
     /// Heading in degrees about +Y of an object's forward axis (0 along +Z, 90 along +X).
@@ -69,9 +63,10 @@ protected:
     }
 
     static constexpr double kDt = 1.0 / 60.0;
-    tw::InputSystem input;
     tw::Engine engine;
-    std::unique_ptr<tw::PhysicsWorld> world = std::make_unique<tw::PhysicsWorld>(engine);  // tests may replace it
+    tw::Input& input = engine.AddSystem<tw::Input>();
+    tw::VehicleSystem& vehicles = engine.AddSystem<tw::VehicleSystem>();
+    tw::PhysicsWorld* world = &engine.AddSystem<tw::PhysicsWorld>();  // tests may replace it
 };
 
 }  // namespace testsupport

@@ -47,8 +47,8 @@ protected:
         playerInput = r.scene->Find("/Father")->AddComponent<PlayerInput>();
         engine.SetActiveScene(std::move(r.scene));
         engine.Step(kDt);
-        cm = CameraManager::Instance();
-        gm = GameManager::Instance();
+        cm = CameraManager::Instance(engine);
+        gm = GameManager::Instance(engine);
         ASSERT_TRUE(cm && gm);
         cm->Drive(false);  // on foot, as the game manager's start-up leaves the player
     }

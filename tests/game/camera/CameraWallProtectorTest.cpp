@@ -8,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
+#include "game/core/GameSystems.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,6 @@ using tw::Vector3;
 class CameraWallProtectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tw::Physics::ResetSettings();
         tw::Content::Init(std::string(TW_SOURCE_DIR) + "/content");
         auto r = tw::SceneLoader::LoadSceneJson(
             tw::Json::parse(R"({ "format": 1, "objects": [ { "prefab": "camera/CameraRig", "name": "CameraRig" } ] })"),
@@ -38,7 +38,6 @@ protected:
         ASSERT_NE(protector, nullptr);
         Frame();
     }
-    void TearDown() override { tw::Physics::ResetSettings(); }
 
     // A wall 4 m wide and 1 m thick whose near face is `behind` metres behind the pivot
     // (`x` shifts it sideways).
@@ -51,7 +50,7 @@ protected:
         o->GetTransform().SetPosition(centre);
         auto* box = o->AddComponent<tw::BoxCollider>();
         box->size = size;
-        tw::Physics::SyncTransforms();
+        world.SyncTransforms();
         return box;
     }
     void Frame() { engine.Step(kDt); }
@@ -62,7 +61,8 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     tw::LogCapture log;
     tw::Engine engine;
-    tw::PhysicsWorld world{engine};
+    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    tw::PhysicsWorld& world = engine.Get<tw::PhysicsWorld>();
     CameraWallProtector* protector = nullptr;
 };
 
@@ -134,7 +134,7 @@ TEST_F(CameraWallProtectorTest, OnlyObstaclesPullTheCameraIn) {
         wall->isTrigger = c.trigger;
         wall->GetSceneObject().SetLayer(c.layer);
         if (c.body) wall->GetSceneObject().AddComponent<tw::Rigidbody>()->isKinematic = true;
-        tw::Physics::SyncTransforms();
+        world.SyncTransforms();
         RunFor(0.5);
         EXPECT_EQ(protector->protecting(), c.protects);
         EXPECT_NEAR(Distance(), c.protects ? 1.0f : 3.0f, 0.02f);

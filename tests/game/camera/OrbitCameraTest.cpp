@@ -6,15 +6,16 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/Screen.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/input/Cursor.h"
+#include "game/core/GameSystems.h"
 
 namespace game {
 namespace {
@@ -25,23 +26,11 @@ using tw::Vector3;
 // The camera rig prefab and a player at the origin, on a 1920 x 1080 screen.
 class OrbitCameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tw::Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-        tw::InputFeed::Reset();
-        tw::Screen::Reset();
-        tw::Cursor::Reset();
-        engine.AddSystem(&input);
-        engine.AddSystem(&events);
-    }
-    void TearDown() override {
-        tw::Application::SetPlatform(tw::RuntimePlatform::Desktop);
-        tw::InputFeed::Reset();
-        tw::Cursor::Reset();
-    }
+    void SetUp() override { tw::Content::Init(std::string(TW_SOURCE_DIR) + "/content"); }
 
     // Loads the scene on `platform` (read by the rig when it is enabled), runs one frame.
     void Load(tw::RuntimePlatform platform, const std::string& extraObjects = "") {
-        tw::Application::SetPlatform(platform);
+        app.SetPlatform(platform);
         std::string json = R"({ "format": 1, "objects": [
             { "name": "Father", "tag": "Player" },
             { "prefab": "camera/CameraRig", "name": "CameraRig" })" +
@@ -60,25 +49,26 @@ protected:
     float Yaw(const tw::Transform& t) { return t.localEulerAngles().y; }
     // One mouse move of `delta` pixels, with the middle button held or not, and the frame that reads it.
     void MouseStep(Vector2 delta, bool middleHeld) {
-        tw::InputFeed::MouseButton(2, middleHeld);
+        input.Feed().MouseButton(2, middleHeld);
         mouse += delta;
-        tw::InputFeed::MouseMove(mouse);
+        input.Feed().MouseMove(mouse);
         Frame();
     }
     // A finger put down at `from` and moved to `to`, each in its own frame.
     void Drag(int finger, Vector2 from, Vector2 to) {
-        tw::InputFeed::TouchBegin(finger, from);
+        input.Feed().TouchBegin(finger, from);
         Frame();
-        tw::InputFeed::TouchMove(finger, to);
+        input.Feed().TouchMove(finger, to);
         Frame();
     }
 
     static constexpr double kDt = 1.0 / 60.0;
     Vector2 mouse{960, 540};
     tw::LogCapture log;
-    tw::InputSystem input;
-    tw::EventSystem events;
     tw::Engine engine;
+    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    tw::Input& input = engine.Get<tw::Input>();
+    tw::Application& app = engine.Get<tw::Application>();
     OrbitCamera* rig = nullptr;
 };
 
@@ -117,7 +107,7 @@ TEST_F(OrbitCameraTest, PhoneFingerMovedThenHeldKeepsTurningUntilLifted) {
     EXPECT_FLOAT_EQ(rig->x, 2.0f);
     EXPECT_NEAR(rig->m_LookAngle - before, 4 * 3.0f, 1e-4f);
 
-    tw::InputFeed::TouchEnd(1, {1520, 510});
+    input.Feed().TouchEnd(1, {1520, 510});
     Frames(2);
     EXPECT_EQ(rig->x, 0.0f);
     EXPECT_EQ(rig->y, 0.0f);
@@ -131,16 +121,16 @@ TEST_F(OrbitCameraTest, TimeScaleZeroNeitherTurnsNorTakesInput) {
     Drag(1, {1500, 500}, {1520, 500});
     ASSERT_FLOAT_EQ(rig->x, 2.0f);
 
-    engine.Time().timeScale = 0;
+    engine.GetTime().SetTimeScale(0);
     const float frozen = rig->m_LookAngle;
     const tw::Quaternion rootRotation = Root().localRotation();
-    tw::InputFeed::TouchMove(1, {1570, 500});
+    input.Feed().TouchMove(1, {1570, 500});
     Frames(5);
     EXPECT_EQ(rig->m_LookAngle, frozen);
     EXPECT_EQ(rig->x, 2.0f);  // the new movement was not read
     EXPECT_EQ(Root().localRotation(), rootRotation);
 
-    engine.Time().timeScale = 1;
+    engine.GetTime().SetTimeScale(1);
     Frames(2);
     EXPECT_GT(rig->m_LookAngle, frozen);
 }
@@ -166,7 +156,7 @@ TEST_F(OrbitCameraTest, TouchesLeftOfTheTurnAreaOrOverUIDoNotTurn) {
         SCOPED_TRACE(c.what);
         Drag(finger, c.from, c.to);
         EXPECT_EQ(rig->x != 0.0f, c.turns);
-        tw::InputFeed::TouchEnd(finger, c.to);
+        input.Feed().TouchEnd(finger, c.to);
         Frames(2);
         ASSERT_EQ(rig->x, 0.0f);
         ++finger;
@@ -176,7 +166,7 @@ TEST_F(OrbitCameraTest, TouchesLeftOfTheTurnAreaOrOverUIDoNotTurn) {
 TEST_F(OrbitCameraTest, ArcheryReadsTheVirtualTouchAxes) {
     Load(tw::RuntimePlatform::Android);
     rig->Archery = true;
-    tw::InputFeed::SetAxis("TouchX", 0.5f);
+    input.Feed().SetAxis("TouchX", 0.5f);
     Frame();
     EXPECT_NEAR(rig->x, 0.5f * static_cast<float>(kDt) * 5, 1e-6f);
     EXPECT_EQ(rig->y, 0.0f);
@@ -288,17 +278,17 @@ TEST_F(OrbitCameraTest, PlayerLockTurnsThePlayerToTheRigHeading) {
 
 TEST_F(OrbitCameraTest, LockedCursorIsHiddenWhileTheRigRunsAndFreedWhenItStops) {
     Load(tw::RuntimePlatform::Desktop);
-    EXPECT_FALSE(tw::Cursor::locked());
+    EXPECT_FALSE(input.GetCursor().locked());
     rig->m_LockCursor = true;
-    tw::InputFeed::MouseButton(0, true);
+    input.Feed().MouseButton(0, true);
     Frame();
-    tw::InputFeed::MouseButton(0, false);
+    input.Feed().MouseButton(0, false);
     Frame();
-    EXPECT_TRUE(tw::Cursor::locked());
-    EXPECT_FALSE(tw::Cursor::visible());
+    EXPECT_TRUE(input.GetCursor().locked());
+    EXPECT_FALSE(input.GetCursor().visible());
     rig->SetEnabled(false);
-    EXPECT_FALSE(tw::Cursor::locked());
-    EXPECT_TRUE(tw::Cursor::visible());
+    EXPECT_FALSE(input.GetCursor().locked());
+    EXPECT_TRUE(input.GetCursor().visible());
 }
 
 }  // namespace

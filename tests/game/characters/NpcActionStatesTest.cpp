@@ -57,7 +57,6 @@ const char* kController = R"({
 class NpcActionStatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.AddSystem(&animation);
         auto r = SceneLoader::LoadSceneJson(Json::parse(kScene), "npc.scene.json", "Npc");
         ASSERT_TRUE(r.scene) << (r.faults.empty() ? std::string() : r.faults.front().ToString());
         engine.SetActiveScene(std::move(r.scene));
@@ -89,8 +88,8 @@ protected:
 
     static constexpr double kDt = 1.0 / 60.0;
     LogCapture log;
-    AnimationSystem animation;  // before the engine: the engine ends first
     Engine engine;
+    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();  // before the engine: the engine ends first
     std::shared_ptr<AnimatorController> controller;
     SceneObject* mother = nullptr;
     Animator* animator = nullptr;

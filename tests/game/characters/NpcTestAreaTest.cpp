@@ -3,6 +3,7 @@
 // through her breakfast sequence under her real controller.
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,9 +51,6 @@ protected:
 };
 
 TEST_F(NpcTestAreaTest, ZonesBindTheButtonAndTheMotherCooksThenSits) {
-    PhysicsWorld physics(engine);
-    AnimationSystem animation;
-    engine.AddSystem(&animation);
     StartGamePlay();
     auto* mother = Get<Animator>("/Family/Mother");
     ASSERT_TRUE(mother && mother->controller);
@@ -81,7 +79,6 @@ TEST_F(NpcTestAreaTest, ZonesBindTheButtonAndTheMotherCooksThenSits) {
 }
 
 TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCarWhichDrivesAndLetsHimOut) {
-    PhysicsWorld physics(engine);
     StartGamePlay();
     RunFor(1.5);  // the car settles on its wheels; the first level has bound the button
     WalkTo("/Car/CarZone");
@@ -92,9 +89,9 @@ TEST_F(NpcTestAreaTest, TheCarZoneButtonPutsTheFatherInTheCarWhichDrivesAndLetsH
 
     SceneObject* car = Find("/Car");
     const Vector3 parked = car->GetTransform().position();
-    InputFeed::SetAxis("Vertical", 1);
+    engine.Get<Input>().Feed().SetAxis("Vertical", 1);
     RunFor(3.0);
-    InputFeed::SetAxis("Vertical", 0);
+    engine.Get<Input>().Feed().SetAxis("Vertical", 0);
     EXPECT_GT(glm::length(car->GetTransform().position() - parked), 2.0f) << "drove a few metres";
 
     Get<GameManager>("/Managers/GameManager")->Drive(false);

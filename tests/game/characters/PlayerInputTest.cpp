@@ -6,8 +6,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -40,12 +39,8 @@ class PlayerInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-        InputFeed::Reset();
-        Physics::ResetSettings();
-        engine.AddSystem(&input);
-        engine.AddSystem(&animation);
     }
-    void TearDown() override { InputFeed::Reset(); }
+    void TearDown() override { input.Feed().Reset(); }
 
     // The father on a 40 x 40 m floor, with more top objects.
     void Load(const std::string& extra) {
@@ -65,8 +60,8 @@ protected:
     }
     // The request of one physics step with the stick held at (h, v), walking.
     Vector3 RequestFor(float h, float v) {
-        InputFeed::SetAxis("Horizontal", h);
-        InputFeed::SetAxis("Vertical", v);
+        input.Feed().SetAxis("Horizontal", h);
+        input.Feed().SetAxis("Vertical", v);
         father->GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
         engine.Step(kStep);
         return playerInput->LastMove();
@@ -78,9 +73,9 @@ protected:
 
     LogCapture log;
     Engine engine;
-    PhysicsWorld physics{engine};
-    InputSystem input;
-    AnimationSystem animation;
+    PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
+    Input& input = engine.AddSystem<Input>();
+    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();
     SceneObject* father = nullptr;
     PlayerInput* playerInput = nullptr;
 };
@@ -112,9 +107,9 @@ TEST_F(PlayerInputTest, AJumpTappedBetweenPhysicsStepsIsLatched) {
     Load("");
     for (int i = 0; i < 5; ++i) engine.Step(kStep);
     // Down in one frame, up in the next: the press is only seen by the frame pass.
-    InputFeed::SetButton("Jump", true);
+    input.Feed().SetButton("Jump", true);
     engine.Step(kStep);
-    InputFeed::SetButton("Jump", false);
+    input.Feed().SetButton("Jump", false);
     engine.Step(kStep);
     EXPECT_GT(father->GetComponent<Rigidbody>()->velocity().y, 5.0f);
     EXPECT_FALSE(father->GetComponent<PlayerMovement>()->IsGrounded());
@@ -123,13 +118,13 @@ TEST_F(PlayerInputTest, AJumpTappedBetweenPhysicsStepsIsLatched) {
 TEST_F(PlayerInputTest, WalkToReachesTheTargetRelativeToTheCameraAndReleasesTheAxes) {
     Load(std::string(kMainCamera) + R"(, { "name": "Spot", "position": [2, 1.5, -3] })");
     std::string error;
-    const bool ok = WalkTo("/Spot", 30, [this] { engine.Step(kDt); }, error);
+    const bool ok = WalkTo(engine, "/Spot", 30, [this] { engine.Step(kDt); }, error);
     ASSERT_TRUE(ok) << error;
     EXPECT_LE(FlatDistance(father->GetTransform().position(), Vector3(2, 0, -3)), kWalkToArrivalRadius);
-    EXPECT_GT(Time::time(), 1.0);  // it walked there
+    EXPECT_GT(engine.GetTime().time(), 1.0);  // it walked there
     engine.Step(kDt);
-    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
-    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0);
+    EXPECT_EQ(input.GetAxis("Vertical"), 0);
 }
 
 TEST_F(PlayerInputTest, WalkToFailures) {
@@ -144,14 +139,14 @@ TEST_F(PlayerInputTest, WalkToFailures) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(WalkTo(c.path, c.timeout, [this] { engine.Step(kDt); }, error));
+        EXPECT_FALSE(WalkTo(engine, c.path, c.timeout, [this] { engine.Step(kDt); }, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         engine.Step(kDt);
-        EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+        EXPECT_EQ(input.GetAxis("Vertical"), 0);
     }
     father->DestroyComponentImmediate(father->GetComponent<PlayerInput>());
     std::string error;
-    EXPECT_FALSE(WalkTo("/Far", 5, [this] { engine.Step(kDt); }, error));
+    EXPECT_FALSE(WalkTo(engine, "/Far", 5, [this] { engine.Step(kDt); }, error));
     EXPECT_EQ(error, "no player character with a PlayerInput");
 }
 

@@ -9,10 +9,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
@@ -43,14 +42,8 @@ class PlayerMovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-        InputFeed::Reset();
-        Physics::ResetSettings();
-        engine.AddSystem(&input);
-        engine.AddSystem(&animation);
     }
     void TearDown() override {
-        InputFeed::Reset();
-        Physics::ResetSettings();
     }
 
     void Load(const std::string& json) {
@@ -75,9 +68,9 @@ protected:
 
     LogCapture log;
     Engine engine;
-    PhysicsWorld physics{engine};
-    InputSystem input;
-    AnimationSystem animation;
+    PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
+    Input& input = engine.AddSystem<Input>();
+    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();
     SceneObject* father = nullptr;
     PlayerMovement* movement = nullptr;
     PlayerInput* playerInput = nullptr;
@@ -198,20 +191,19 @@ TEST_F(PlayerMovementTest, StickRequestWalkingAndRunning) {
         Steps(3);
         movement->Extra = c.extra;
         father->GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
-        InputFeed::SetAxis("Horizontal", 1);
-        InputFeed::SetAxis("Vertical", 1);
-        InputFeed::SetButton("Run", c.run);
+        input.Feed().SetAxis("Horizontal", 1);
+        input.Feed().SetAxis("Vertical", 1);
+        input.Feed().SetButton("Run", c.run);
         engine.Step(kStep);
         EXPECT_NEAR(glm::length(playerInput->LastMove()), c.moveLength, 1e-5f) << "run " << c.run;
         EXPECT_NEAR(movement->ForwardAmount(), c.forward, 1e-5f) << "run " << c.run << " extra " << c.extra.z;
-        InputFeed::Reset();
     }
 }
 
 TEST_F(PlayerMovementTest, WalksForwardByRootMotion) {
     Load(SceneJson());
     Steps(3);
-    InputFeed::SetAxis("Vertical", 1);
+    input.Feed().SetAxis("Vertical", 1);
     engine.RunFor(2, kDt);
     const Vector3 p = Position();
     EXPECT_GT(p.z, 1.0f);
@@ -227,9 +219,9 @@ TEST_F(PlayerMovementTest, WalksForwardByRootMotion) {
     EXPECT_GT(v.z, 0.5f);
 
     // Paused: no transfer (no division by a zero frame time).
-    Time::SetTimeScale(0);
+    engine.GetTime().SetTimeScale(0);
     engine.Step(kDt);
-    Time::SetTimeScale(1);
+    engine.GetTime().SetTimeScale(1);
     EXPECT_TRUE(std::isfinite(body->velocity().z));
     EXPECT_NEAR(body->velocity().z, v.z, 1e-4f);
 }
@@ -238,7 +230,7 @@ TEST_F(PlayerMovementTest, RootMotionIsScaledByTheMoveSpeedMultiplier) {
     Load(SceneJson());
     movement->m_MoveSpeedMultiplier = 2;
     Steps(3);
-    InputFeed::SetAxis("Vertical", 1);
+    input.Feed().SetAxis("Vertical", 1);
     engine.RunFor(1, kDt);
     const Vector3 expected = animator->deltaPosition() * 2.0f / static_cast<float>(kDt);
     EXPECT_GT(expected.z, 1.0f);
@@ -267,7 +259,7 @@ TEST_F(PlayerMovementTest, FallsUnderGravityTimesTheMultiplier) {
 
 TEST_F(PlayerMovementTest, CrouchNeedsTheGroundAndStandingNeedsHeadroom) {
     Load(SceneJson("", "[0, 1.5, 0]"));
-    InputFeed::KeyDown("C");
+    input.Feed().KeyDown("C");
     Steps(3);
     EXPECT_FALSE(movement->IsGrounded());
     EXPECT_FLOAT_EQ(capsule->height, 1.8f);  // held in the air: no shrinking
@@ -282,7 +274,7 @@ TEST_F(PlayerMovementTest, CrouchNeedsTheGroundAndStandingNeedsHeadroom) {
     SceneObject* board = engine.ActiveScene().CreateObject("Board");
     board->GetTransform().SetPosition(Vector3(0, 1.4f, 0));
     board->AddComponent<BoxCollider>()->size = Vector3(2, 0.2f, 2);
-    InputFeed::KeyUp("C");
+    input.Feed().KeyUp("C");
     Steps(10);
     EXPECT_TRUE(movement->IsCrouching());
     EXPECT_FLOAT_EQ(capsule->height, 0.9f);
@@ -316,7 +308,7 @@ TEST_F(PlayerMovementTest, WhatTheHeadroomProbeAndTheGroundRaySee) {
         {"Default", true, false, false},
     };
     for (const Case& c : cases) {
-        Physics::SetQueriesHitTriggers(c.queriesHitTriggers);
+        physics.SetQueriesHitTriggers(c.queriesHitTriggers);
         Load(SceneJson(std::string(R"({ "name": "Board", "position": [0, 1.95, 0], "layer": ")") + c.layer +
                        R"(", "components": [ { "type": "BoxCollider", "size": [2, 0.2, 2], "isTrigger": )" +
                        (c.trigger ? "true" : "false") + " } ] }"));
@@ -324,7 +316,6 @@ TEST_F(PlayerMovementTest, WhatTheHeadroomProbeAndTheGroundRaySee) {
         EXPECT_EQ(movement->IsCrouching(), c.crouching) << c.layer << " trigger " << c.trigger;
         EXPECT_TRUE(movement->IsGrounded()) << c.layer;
     }
-    Physics::ResetSettings();
 
     // Standing on a floor the casts ignore: airborne for the locomotion.
     Load(R"({ "format": 1, "objects": [
@@ -341,9 +332,9 @@ TEST_F(PlayerMovementTest, JumpPressedWithoutControlHappensWhenControlReturns) {
     Load(SceneJson());
     Steps(5);
     playerInput->CanControl = false;
-    InputFeed::SetButton("Jump", true);
+    input.Feed().SetButton("Jump", true);
     Steps(2);
-    InputFeed::SetButton("Jump", false);
+    input.Feed().SetButton("Jump", false);
     Steps(10);
     EXPECT_NEAR(Position().y, 0, 0.05f);
     EXPECT_TRUE(movement->IsGrounded());
@@ -377,27 +368,26 @@ TEST_F(PlayerMovementTest, JumpStartsFromGroundedRunButNotFromAnAction) {
     for (const Case& c : cases) {
         Load(SceneJson());
         Steps(3);
-        InputFeed::SetAxis("Vertical", c.run ? 1.0f : 0.0f);
-        InputFeed::SetButton("Run", c.run);
+        input.Feed().SetAxis("Vertical", c.run ? 1.0f : 0.0f);
+        input.Feed().SetButton("Run", c.run);
         animator->SetBool("Action", c.acting);
         animator->SetInteger("ActionType", 5);
         engine.RunFor(1.5, kDt);
         ASSERT_TRUE(animator->GetCurrentStateInfo(0).IsName(c.state)) << c.state;
         ASSERT_TRUE(movement->IsGrounded()) << c.state;
-        InputFeed::SetButton("Jump", true);
+        input.Feed().SetButton("Jump", true);
         Steps(2);
         EXPECT_EQ(body->velocity().y > 5.0f, c.jumps) << c.state;
         EXPECT_EQ(movement->IsGrounded(), !c.jumps) << c.state;
-        InputFeed::Reset();
     }
 }
 
 TEST_F(PlayerMovementTest, JumpIsDroppedWhileCrouching) {
     Load(SceneJson());
     Steps(5);
-    InputFeed::KeyDown("C");
+    input.Feed().KeyDown("C");
     Steps(2);
-    InputFeed::SetButton("Jump", true);
+    input.Feed().SetButton("Jump", true);
     Steps(10);
     EXPECT_NEAR(Position().y, 0, 0.05f);
     EXPECT_TRUE(movement->IsGrounded());
@@ -406,7 +396,7 @@ TEST_F(PlayerMovementTest, JumpIsDroppedWhileCrouching) {
 TEST_F(PlayerMovementTest, WithoutControlTheCharacterStopsButStillFalls) {
     Load(SceneJson("", "[0, 3, 0]"));
     playerInput->CanControl = false;
-    InputFeed::SetAxis("Vertical", 1);
+    input.Feed().SetAxis("Vertical", 1);
     engine.RunFor(2, kDt);
     EXPECT_NEAR(Position().y, 0, 0.05f);
     EXPECT_NEAR(Position().z, 0, 0.05f);
@@ -422,9 +412,9 @@ namespace {
 // capsule and she stays where she was placed.
 TEST_F(PlayerMovementTest, TheFatherStopsAgainstAFamilyMember) {
     Load(SceneJson(R"({ "prefab": "characters/FamilyMember", "name": "Mother", "position": [0, 0, 2] })"));
-    InputFeed::SetAxis("Vertical", 1);
+    input.Feed().SetAxis("Vertical", 1);
     Steps(150);
-    InputFeed::SetAxis("Vertical", std::numeric_limits<float>::quiet_NaN());
+    input.Feed().SetAxis("Vertical", std::numeric_limits<float>::quiet_NaN());
     const Vector3 mother = engine.Find("/Mother")->GetTransform().position();
     EXPECT_NEAR(math::Length(mother - Vector3(0, 0, 2)), 0, 1e-4f);
     EXPECT_GT(Position().z, 1.0f) << "he walked up to her";

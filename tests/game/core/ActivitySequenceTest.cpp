@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "game/core/ActivityManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
@@ -30,7 +31,7 @@ std::string FiveActivities() {
 
 class ActivitySequenceTest : public testsupport::SpineTest {
 protected:
-    ActivityManager* Sequence() { return ActivityManager::Instance(); }
+    ActivityManager* Sequence() { return ActivityManager::Instance(engine); }
     bool Enabled(int i) { return Find("/Activities/Level" + std::to_string(i))->activeSelf(); }
 };
 
@@ -76,13 +77,13 @@ TEST_F(ActivitySequenceTest, OnInitFiresAfterItsDelayInGameTime) {
 
     // At half speed the same delay takes twice the real time.
     Find("/Fired")->SetActive(false);
-    Time::SetTimeScale(0.5f);
+    engine.GetTime().SetTimeScale(0.5f);
     Get<game::Activity>("/Activities/Wait")->OnActivityInit();
     RunFor(5.9);
     EXPECT_FALSE(Find("/Fired")->activeSelf());
     RunFor(0.2);
     EXPECT_TRUE(Find("/Fired")->activeSelf());
-    Time::SetTimeScale(1);
+    engine.GetTime().SetTimeScale(1);
 }
 
 TEST_F(ActivitySequenceTest, ANoDelayOnInitStillFiresFromTheRoutineNotDuringEnabling) {
@@ -108,7 +109,7 @@ TEST_F(ActivitySequenceTest, CompletionPaysShowsPlaysReportsAndFiresOnComplete) 
     EXPECT_EQ(store.GetInt("Cash"), 140);
     EXPECT_TRUE(Find("/HUD/Complete")->activeSelf());
     EXPECT_EQ(TextOf("/HUD/Complete/Reward"), "$100");
-    EXPECT_EQ(game::GameManager::Instance()->DoubleXCash, 100);
+    EXPECT_EQ(game::GameManager::Instance(engine)->DoubleXCash, 100);
     EXPECT_TRUE(Get<AudioSource>("/Managers/AudioManager")->isPlaying());
     EXPECT_TRUE(Find("/Done")->activeSelf());
     EXPECT_TRUE(log.Has("Breakfast Activity Start"));
@@ -202,23 +203,23 @@ TEST_F(ActivitySequenceTest, TimeOfDayPresetsApplyInOneStepAndPersist) {
     EXPECT_NEAR(dir.y, -1.0f, 1e-5f) << "SunAngle (90, 0, 0) points the light straight down";
     EXPECT_FLOAT_EQ(sun->intensity, 2);
     EXPECT_EQ(sun->color, (Color{1, 0.5f, 0.25f, 1}));
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_Exposure"), 0.7f);
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_AtmosphereThickness"), 3);
+    EXPECT_FLOAT_EQ(engine.Get<RenderSystem>().Settings().Skybox()->GetFloat("_Exposure"), 0.7f);
+    EXPECT_FLOAT_EQ(engine.Get<RenderSystem>().Settings().Skybox()->GetFloat("_AtmosphereThickness"), 3);
 
-    ActivityManager::Instance()->NextActivityLoad();  // B has no preset: A's lighting stays
+    ActivityManager::Instance(engine)->NextActivityLoad();  // B has no preset: A's lighting stays
     EXPECT_NEAR(sun->GetTransform().forward().y, -1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(sun->intensity, 2);
 
-    ActivityManager::Instance()->NextActivityLoad();  // C: a preset made with the defaults
+    ActivityManager::Instance(engine)->NextActivityLoad();  // C: a preset made with the defaults
     Quaternion q = sun->GetTransform().rotation();
     EXPECT_LT(math::Angle(q, math::Euler(2, -30, 0)), 1e-3f);
     EXPECT_FLOAT_EQ(sun->intensity, 0.5f);
     EXPECT_EQ(sun->color, Color::White());
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_AtmosphereThickness"), 1.0f);
-    EXPECT_FLOAT_EQ(RenderSettings::Skybox()->GetFloat("_Exposure"), 1.3f);
+    EXPECT_FLOAT_EQ(engine.Get<RenderSystem>().Settings().Skybox()->GetFloat("_AtmosphereThickness"), 1.0f);
+    EXPECT_FLOAT_EQ(engine.Get<RenderSystem>().Settings().Skybox()->GetFloat("_Exposure"), 1.3f);
 
     // Applying the same preset again leaves everything as it was.
-    game::TimeManager::Instance()->SetTime(preset);
+    game::TimeManager::Instance(engine)->SetTime(preset);
     EXPECT_LT(math::Angle(sun->GetTransform().rotation(), q), 1e-4f);
     EXPECT_FLOAT_EQ(sun->intensity, 0.5f);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,7 +40,6 @@ class DrivingTest : public testsupport::SpineTest {
 protected:
     void SetUp() override {
         SpineTest::SetUp();
-        engine.AddSystem(&animation);
         Json scene = Json::parse(testsupport::SpineSceneJson(
             "[]",
             R"({ "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
@@ -60,7 +60,7 @@ protected:
             }
         }
         Start(scene.dump());
-        gm = GameManager::Instance();
+        gm = GameManager::Instance(engine);
         ASSERT_TRUE(gm);
         car = Get<CarController>("/Car");
         body = Get<Rigidbody>("/Father");
@@ -85,8 +85,6 @@ protected:
 
     static constexpr Mode kWalking{false, false, true, true, true, true, false, true, false};
     static constexpr Mode kDriving{true, true, false, false, false, false, true, false, true};
-    tw::AnimationSystem animation;
-    PhysicsWorld physics{engine};
     GameManager* gm = nullptr;
     CarController* car = nullptr;
     Rigidbody* body = nullptr;
@@ -114,7 +112,7 @@ TEST_F(DrivingTest, DrivingAndBackRestoresExactlyTheWalkingSettingsAndRepeatsCha
 TEST_F(DrivingTest, TheCarAnswersTheThrottleOnlyWhileThePlayerDrives) {
     RunFor(1);
     const float parkedZ = car->GetTransform().position().z;
-    InputFeed::SetAxis("Vertical", 1);
+    engine.Get<Input>().Feed().SetAxis("Vertical", 1);
     RunFor(1);
     EXPECT_NEAR(car->GetTransform().position().z, parkedZ, 0.02f) << "walking: the car ignores the throttle";
     const Vector3 walked = Find("/Father")->GetTransform().position();
@@ -126,7 +124,7 @@ TEST_F(DrivingTest, TheCarAnswersTheThrottleOnlyWhileThePlayerDrives) {
         << "the player neither walks nor falls while driving";
 
     gm->Drive(false);
-    InputFeed::SetAxis("Vertical", std::nanf(""));
+    engine.Get<Input>().Feed().SetAxis("Vertical", std::nanf(""));
     RunFor(2);
     EXPECT_LT(car->speed(), 0.2f) << "the car left behind is held by its brakes";
 }

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/ActivityManager.h"
@@ -20,14 +21,14 @@ protected:
     void SetUp() override {
         SpineTest::SetUp();
         Start(SpineSceneJson("[" + ActivityJson("Breakfast", 150, "8:00 AM") + "]"));
-        gm = GameManager::Instance();
+        gm = GameManager::Instance(engine);
         ASSERT_TRUE(gm);
     }
     GameManager* gm = nullptr;
 };
 
 TEST_F(GameManagerTest, StartUpSetsSixtyFramesAndLeavesThePlayerWalking) {
-    EXPECT_EQ(Time::targetFrameRate(), 60);
+    EXPECT_EQ(engine.GetTime().targetFrameRate(), 60);
     EXPECT_FALSE(gm->PlayerisDriving);
     EXPECT_TRUE(Find("/HUD/Controls/Walk1")->activeSelf());
     EXPECT_FALSE(Find("/HUD/Controls/Car1")->activeSelf());
@@ -52,7 +53,7 @@ TEST_F(GameManagerTest, DoubleCashPaysTheLastRewardAgainEachCall) {
     EXPECT_EQ(TextOf("/HUD/Complete/Reward"), "$0") << "before any completion it shows $0";
     EXPECT_EQ(store.GetInt("Cash"), 0);
 
-    game::ActivityManager::Instance()->CurrentActivityComplete();
+    game::ActivityManager::Instance(engine)->CurrentActivityComplete();
     gm->DoubleCash();
     EXPECT_EQ(TextOf("/HUD/Complete/Reward"), "$300");
     EXPECT_EQ(store.GetInt("Cash"), 300);
@@ -108,29 +109,29 @@ TEST_F(GameManagerTest, PlacingAndDetachingObjectsKeepWorldPoses) {
 
 TEST_F(GameManagerTest, TimeScaleFollowsTheHook) {
     gm->SetTimeScale(0);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(engine.GetTime().timeScale(), 0);
     gm->SetTimeScale(1);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(engine.GetTime().timeScale(), 1);
 }
 
 TEST_F(GameManagerTest, ASecondManagerDoesNotTakeOverAndANewSceneReplacesTheStaleOne) {
     SceneObject* other = engine.ActiveScene().CreateObject("Another");
     auto* second = other->AddComponent<GameManager>();
     engine.Step(kDt);
-    EXPECT_EQ(GameManager::Instance(), gm);
-    EXPECT_NE(GameManager::Instance(), second);
+    EXPECT_EQ(GameManager::Instance(engine), gm);
+    EXPECT_NE(GameManager::Instance(engine), second);
 
     Start(SpineSceneJson("[" + ActivityJson("Again", 100, "7:00 AM") + "]"));
-    ASSERT_TRUE(GameManager::Instance());
-    EXPECT_EQ(&GameManager::Instance()->GetSceneObject(), Find("/Managers/GameManager"));
-    EXPECT_EQ(UIManager::Instance(), Get<UIManager>("/HUD"));
+    ASSERT_TRUE(GameManager::Instance(engine));
+    EXPECT_EQ(&GameManager::Instance(engine)->GetSceneObject(), Find("/Managers/GameManager"));
+    EXPECT_EQ(UIManager::Instance(engine), Get<UIManager>("/HUD"));
 }
 
 // The HUD --------------------------------------------------------------------
 
 TEST_F(GameManagerTest, HudCompletionShowsTheRewardAndPaysIt) {
     store.SetInt("Cash", 100);
-    UIManager::Instance()->ActivityComplete(250);
+    UIManager::Instance(engine)->ActivityComplete(250);
     EXPECT_TRUE(Find("/HUD/Complete")->activeSelf());
     EXPECT_EQ(TextOf("/HUD/Complete/Reward"), "$250");
     EXPECT_EQ(store.GetInt("Cash"), 350);
@@ -138,7 +139,7 @@ TEST_F(GameManagerTest, HudCompletionShowsTheRewardAndPaysIt) {
 }
 
 TEST_F(GameManagerTest, AlertKeepsTheFirstActionWhenTheSecondHasNone) {
-    UIManager* ui = UIManager::Instance();
+    UIManager* ui = UIManager::Instance(engine);
     auto* button = Get<Button>("/HUD/Alert/Action");
     int ran = 0;
     ui->Msg("Are You Sure..??", Color::White(), false, [&] { ++ran; });
@@ -154,22 +155,22 @@ TEST_F(GameManagerTest, AlertKeepsTheFirstActionWhenTheSecondHasNone) {
 }
 
 TEST_F(GameManagerTest, SceneLoadShowsTheLoadingPanelAndTheMenuReplacesTheScene) {
-    UIManager::Instance()->SceneLoad("MainMenu");
+    UIManager::Instance(engine)->SceneLoad("MainMenu");
     EXPECT_TRUE(Find("/HUD/Loading")->activeSelf());
     EXPECT_EQ(engine.ActiveScene().GetName(), "GamePlay") << "loading completes over frames";
     for (int i = 0; i < 10 && engine.ActiveScene().GetName() != "MainMenu"; ++i) engine.Step(kDt);
     EXPECT_EQ(engine.ActiveScene().GetName(), "MainMenu");
-    EXPECT_EQ(UIManager::Instance(), nullptr) << "the old HUD went with its scene";
+    EXPECT_EQ(UIManager::Instance(engine), nullptr) << "the old HUD went with its scene";
 }
 
 TEST_F(GameManagerTest, GoingToTheBackgroundWithoutInternetQuits) {
-    Application::NotifyPause(true);
-    Application::NotifyPause(false);
-    EXPECT_FALSE(Application::QuitRequested()) << "with a connection nothing happens";
-    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-    Application::NotifyPause(true);
-    EXPECT_TRUE(Application::QuitRequested());
-    Application::NotifyPause(false);
+    engine.Get<Application>().NotifyPause(true);
+    engine.Get<Application>().NotifyPause(false);
+    EXPECT_FALSE(engine.Get<Application>().QuitRequested()) << "with a connection nothing happens";
+    engine.Get<Application>().SetReachabilityOverride(NetworkReachability::NotReachable);
+    engine.Get<Application>().NotifyPause(true);
+    EXPECT_TRUE(engine.Get<Application>().QuitRequested());
+    engine.Get<Application>().NotifyPause(false);
 }
 
 }  // namespace

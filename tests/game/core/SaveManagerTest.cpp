@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         SpineTest::SetUp();
         Start(SpineSceneJson("[" + ActivityJson("Only", 100, "7:00 AM") + "]"));
-        save = SaveManager::Instance();
+        save = SaveManager::Instance(engine);
         ASSERT_TRUE(save);
     }
     SaveManager* save = nullptr;

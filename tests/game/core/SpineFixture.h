@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
@@ -18,6 +19,8 @@
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/GameSystems.h"
 #include "engine/ui/Text.h"
 
 namespace testsupport {
@@ -70,20 +73,8 @@ protected:
     void SetUp() override {
         tw::Content::Init(std::string(TW_SOURCE_DIR) + "/content");
         store.OpenInMemory();
-        tw::Store::SetCurrent(&store);
-        tw::InputFeed::Reset();
-        tw::RenderSettings::Reset();
-        tw::Application::ResetQuit();
-        tw::Application::SetReachabilityOverride(tw::NetworkReachability::ReachableViaLocalAreaNetwork);
-        engine.AddSystem(&input);
-        engine.AddSystem(&ui);
-        engine.AddSystem(&audio);
+        app.SetReachabilityOverride(tw::NetworkReachability::ReachableViaLocalAreaNetwork);
         tw::SceneLoader::InstallSceneFactory(engine);
-    }
-    void TearDown() override {
-        tw::Store::SetCurrent(nullptr);
-        tw::Application::SetReachabilityOverride(std::nullopt);
-        tw::Application::ResetQuit();
     }
 
     /// Loads the scene, starts it and runs its first frame (the game manager's start-up).
@@ -107,12 +98,15 @@ protected:
 
     static constexpr double kDt = 1.0 / 60.0;
     tw::LogCapture log;
-    tw::Store store;
-    // Systems before the engine: the engine ends first and still reaches them.
-    tw::InputSystem input;
-    tw::EventSystem ui;
-    tw::AudioSystem audio;
     tw::Engine engine;
+    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    tw::Input& keys = engine.Get<tw::Input>();
+    tw::UiSystem& ui = engine.Get<tw::UiSystem>();
+    tw::PhysicsWorld& physics = engine.Get<tw::PhysicsWorld>();
+    tw::AudioSystem& audio = engine.Get<tw::AudioSystem>();
+    tw::RenderSystem& render = engine.Get<tw::RenderSystem>();
+    tw::Application& app = engine.Get<tw::Application>();
+    tw::Store& store = engine.Get<tw::Store>();
 };
 
 /// One activity child: name, reward, clock text, then extra JSON fields.

@@ -121,7 +121,7 @@ TEST_F(TriggerZoneTest, ConditionalHooksArePluggedReplacedAndRemoved) {
 
 TEST_F(TriggerZoneTest, BindingShowsTheButtonWithItsIconAndATapRunsTheStepOnce) {
     auto door = std::make_shared<Sprite>();
-    UIManager::Instance()->ActionButtonSprite = {nullptr, nullptr, door, nullptr};
+    UIManager::Instance(engine)->ActionButtonSprite = {nullptr, nullptr, door, nullptr};
     binding->AssignEvents();
     EXPECT_TRUE(ActionButton().GetSceneObject().activeSelf());
     EXPECT_EQ(Get<Image>("/HUD/ActionButton")->sprite, door);
@@ -255,7 +255,6 @@ namespace {
 class TriggerZonePhysicsTest : public TriggerZoneTest {};
 
 TEST_F(TriggerZonePhysicsTest, AWalkThroughTheZoneEntersAndExitsOnce) {
-    PhysicsWorld physics(engine);
     SceneObject* zoneObject = Find("/Zone");
     auto* box = zoneObject->AddComponent<BoxCollider>();
     box->size = {2, 2, 2};

@@ -1,10 +1,10 @@
-#include "engine/physics/Physics.h"
+// The physics world's settings and queries (its step is in PhysicsWorld.cpp).
+#include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,18 +15,6 @@ using detail::ProxyInfo;
 using detail::ToBt;
 
 namespace {
-
-struct Settings {
-    Vector3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = true;
-    uint32_t ignore[Layers::kCount] = {};  // bit b of ignore[a]: layers a and b do not collide
-    uint32_t matrixVersion = 0;
-};
-
-Settings& S() {
-    static Settings s;
-    return s;
-}
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
 
@@ -74,7 +62,7 @@ Cast MakeCast(Vector3 origin, Vector3 direction, float maxDistance) {
     float len = glm::length(direction);
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0)) return c;
     c.unit = direction / len;
-    c.length = std::min(maxDistance, Physics::kMaxCastDistance);
+    c.length = std::min(maxDistance, PhysicsWorld::kMaxCastDistance);
     c.from = ToBt(origin);
     c.to = ToBt(origin + c.unit * c.length);
     c.valid = true;
@@ -186,62 +174,43 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
     }
 };
 
-btCollisionWorld& World() { return detail::Access::World(*PhysicsWorld::Current()); }
-
 }  // namespace
 
-Vector3 Physics::gravity() { return S().gravity; }
-void Physics::SetGravity(Vector3 g) { S().gravity = g; }
-bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { S().queriesHitTriggers = hit; }
+void PhysicsWorld::SetGravity(Vector3 g) { gravity_ = g; }
 
-void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
-    Settings& s = S();
-    uint32_t before = s.ignore[layerA];
+    uint32_t before = ignore_[layerA];
     if (ignore) {
-        s.ignore[layerA] |= 1u << layerB;
-        s.ignore[layerB] |= 1u << layerA;
+        ignore_[layerA] |= 1u << layerB;
+        ignore_[layerB] |= 1u << layerA;
     } else {
-        s.ignore[layerA] &= ~(1u << layerB);
-        s.ignore[layerB] &= ~(1u << layerA);
+        ignore_[layerA] &= ~(1u << layerB);
+        ignore_[layerB] &= ~(1u << layerA);
     }
-    if (s.ignore[layerA] != before) ++s.matrixVersion;
+    if (ignore_[layerA] != before) ++matrixVersion_;
 }
 
-bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
-    return (S().ignore[layerA] >> layerB) & 1u;
+    return (ignore_[layerA] >> layerB) & 1u;
 }
 
-void Physics::ResetSettings() {
-    Settings& s = S();
-    uint32_t version = s.matrixVersion + 1;
-    s = Settings{};
-    s.matrixVersion = version;
-}
-
-uint32_t Physics::MatrixVersion() { return S().matrixVersion; }
-
-void Physics::SyncTransforms() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->SyncFromScene();
-}
-
-bool Physics::HitsTriggers(QueryTriggerInteraction triggers) {
+bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
     switch (triggers) {
         case QueryTriggerInteraction::Ignore: return false;
         case QueryTriggerInteraction::Collide: return true;
         case QueryTriggerInteraction::UseGlobal: break;
     }
-    return S().queriesHitTriggers;
+    return queriesHitTriggers_;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     Cast c = MakeCast(origin, direction, maxDistance);
-    if (!c.valid || !PhysicsWorld::Current()) return false;
+    if (!c.valid) return false;
     NearestRay cb(c.from, c.to, layerMask, HitsTriggers(triggers));
-    World().rayTest(c.from, c.to, cb);
+    detail::Access::World(*this).rayTest(c.from, c.to, cb);
     if (!cb.hasHit() || !cb.hitCollider) return false;
     hit.point = FromBt(cb.m_hitPointWorld);
     hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
@@ -250,31 +219,24 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return true;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results, float maxDistance,
-                             uint32_t layerMask, QueryTriggerInteraction triggers) {
-    results.clear();
-    PhysicsWorld* world = PhysicsWorld::Current();
-    return world ? RaycastNonAlloc(*world, origin, direction, results, maxDistance, layerMask, triggers) : 0;
-}
-
-int Physics::RaycastNonAlloc(PhysicsWorld& world, Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
-                             float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
+                                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
     Cast c = MakeCast(origin, direction, maxDistance);
     if (!c.valid) return 0;
     AllRays cb(c, layerMask, HitsTriggers(triggers), results);
-    detail::Access::World(world).rayTest(c.from, c.to, cb);
+    detail::Access::World(*this).rayTest(c.from, c.to, cb);
     KeepNearestPerCollider(results);
     return static_cast<int>(results.size());
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     RaycastNonAlloc(origin, direction, hits, maxDistance, layerMask, triggers);
@@ -283,58 +245,60 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
 
 namespace {
 
-void Sweep(Vector3 origin, float radius, Vector3 direction, float maxDistance, uint32_t layerMask, bool triggers,
-           bool nearestOnly, std::vector<RaycastHit>& out) {
+void Sweep(btCollisionWorld& world, Vector3 origin, float radius, Vector3 direction, float maxDistance,
+           uint32_t layerMask, bool triggers, bool nearestOnly, std::vector<RaycastHit>& out) {
     Cast c = MakeCast(origin, direction, maxDistance);
-    if (!c.valid || !PhysicsWorld::Current() || !(radius > 0)) return;
+    if (!c.valid || !(radius > 0)) return;
     btSphereShape sphere(radius);
     SweepAll cb(c.length, layerMask, triggers, nearestOnly, out);
     btTransform from(btQuaternion::getIdentity(), c.from), to(btQuaternion::getIdentity(), c.to);
-    World().convexSweepTest(&sphere, from, to, cb);
+    world.convexSweepTest(&sphere, from, to, cb);
     KeepNearestPerCollider(out);
 }
 
 }  // namespace
 
-bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                          uint32_t layerMask, QueryTriggerInteraction triggers) {
-    static std::vector<RaycastHit> hits;  // main thread only; reused so a per-step probe allocates nothing
+    std::vector<RaycastHit>& hits = sweepScratch_;
     hits.clear();
-    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), true, hits);
+    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), true,
+          hits);
     if (hits.empty()) return false;
     hit = hits.front();
     hits.clear();  // drop the weak references
     return true;
 }
 
-int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
+int PhysicsWorld::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
-    Sweep(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), false, results);
+    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers),
+          false, results);
     return static_cast<int>(results.size());
 }
 
-std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
                                                uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     SphereCastNonAlloc(origin, radius, direction, hits, maxDistance, layerMask, triggers);
     return hits;
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
-    if (!PhysicsWorld::Current() || !(radius >= 0)) return 0;
+    if (!(radius >= 0)) return 0;
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
     Overlap cb(&probe, layerMask, HitsTriggers(triggers), results);
-    World().contactTest(&probe, cb);
+    detail::Access::World(*this).contactTest(&probe, cb);
     return static_cast<int>(results.size());
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);

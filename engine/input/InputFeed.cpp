@@ -1,0 +1,80 @@
+#include "engine/input/InputFeed.h"
+
+#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL_scancode.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/detail/InputState.h"
+
+namespace tw {
+
+using detail::InputState;
+
+void InputFeed::KeyDown(std::string_view name) {
+    if (int32_t code = InputState::KeyCode(name); code != SDLK_UNKNOWN)
+        state_.Push({InputState::Kind::Key, true, code, 0, {}});
+}
+void InputFeed::KeyUp(std::string_view name) {
+    if (int32_t code = InputState::KeyCode(name); code != SDLK_UNKNOWN)
+        state_.Push({InputState::Kind::Key, false, code, 0, {}});
+}
+
+void InputFeed::MouseMove(Vector2 position) {
+    state_.Push({InputState::Kind::MouseMove, false, 0, 0, position});
+}
+void InputFeed::MouseButton(int button, bool down) {
+    if (button < 0 || button >= InputState::kMouseButtons) return;
+    state_.Push({InputState::Kind::MouseButton, down, button, 0, {}});
+}
+
+void InputFeed::TouchBegin(int fingerId, Vector2 position) {
+    state_.Push({InputState::Kind::TouchBegin, false, fingerId, 0, position});
+}
+void InputFeed::TouchMove(int fingerId, Vector2 position) {
+    state_.Push({InputState::Kind::TouchMove, false, fingerId, 0, position});
+}
+void InputFeed::TouchEnd(int fingerId, Vector2 position) {
+    state_.Push({InputState::Kind::TouchEnd, false, fingerId, 0, position});
+}
+
+void InputFeed::SetAxis(std::string_view name, float value) {
+    InputState& s = state_;
+    float held = std::isnan(value) ? value : std::clamp(value, -1.0f, 1.0f);
+    s.Push({InputState::Kind::Axis, false, s.AxisIndex(name), held, {}});
+}
+
+void InputFeed::SetButton(std::string_view name, bool down) {
+    InputState& s = state_;
+    s.Push({InputState::Kind::Button, down, s.ButtonIndex(name), 0, {}});
+}
+
+void InputFeed::TextInput(std::string utf8) { state_.PushText(utf8); }
+
+void InputFeed::Reset() { state_.Reset(); }
+
+bool InputFeed::IsKnownKey(std::string_view name) { return InputState::KeyCode(name) != SDLK_UNKNOWN; }
+
+const std::vector<std::string>& InputFeed::KnownKeyNames() {
+    // Every scancode with a name gives a key; keep each key once, spelled as
+    // SDL_GetKeyName spells it (the form devices and scripts feed).
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        std::vector<SDL_Keycode> seen;
+        for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+            const char* scName = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+            if (!scName || !*scName) continue;
+            SDL_Keycode key = SDL_GetKeyFromName(scName);
+            if (key == SDLK_UNKNOWN || std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+            const char* keyName = SDL_GetKeyName(key);
+            if (!keyName || !*keyName) continue;
+            seen.push_back(key);
+            out.emplace_back(keyName);
+        }
+        return out;
+    }();
+    return names;
+}
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#include "game/core/GameSystems.h"
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
+#include "engine/services/Application.h"
+#include "engine/store/Store.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vehicle/VehicleSystem.h"
+
+namespace game {
+
+namespace {
+template <class T, class... Args>
+T& Ensure(tw::Engine& engine, Args&&... args) {
+    if (T* present = engine.Find<T>()) return *present;
+    return engine.AddSystem<T>(std::forward<Args>(args)...);
+}
+}  // namespace
+
+void AddGameSystems(tw::Engine& engine, std::unique_ptr<tw::AudioDevice> audioDevice) {
+    // Each system runs at its own stage whatever the order they are added in.
+    Ensure<tw::Application>(engine);
+    Ensure<tw::Store>(engine);
+    Ensure<tw::Input>(engine);
+    Ensure<tw::EventSystem>(engine);
+    Ensure<tw::PhysicsWorld>(engine);
+    Ensure<tw::VehicleSystem>(engine);
+    Ensure<tw::AnimationSystem>(engine);
+    if (!engine.Find<tw::UiSystem>()) engine.AddSystem<tw::UiSystem>().submitToRenderer = true;
+    Ensure<tw::RenderSystem>(engine);
+    Ensure<tw::AudioSystem>(engine, std::move(audioDevice));
+}
+
+}  // namespace game
