@@ -9,6 +9,7 @@
 #include "engine/base/Strings.h"
 #include "engine/events/EventList.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -66,39 +67,42 @@ SceneObject& FindObject(Engine& engine, const std::string& path) {
 
 SceneObject* TryFind(Engine& engine, const std::string& path) { return engine.Find(path); }
 
-// The component of registered type `typeName` (or a type derived from it) on `o`.
+// What the members of registered type `typeName` belong to on `o` (see FindMemberOwner).
 Object* FindTyped(SceneObject& o, const std::string& typeName, const TypeInfo*& typeOut) {
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type) throw CommandError("unknown type \"" + typeName + "\"");
     typeOut = type;
-    if (type->kind == TypeKind::SceneObject) return &o;
-    if (typeName == "Transform") return &o.GetTransform();
-    for (const auto& c : o.Components()) {
-        const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
-        if (ct && ct->IsA(*type)) return c.get();
-    }
-    return nullptr;
+    return FindMemberOwner(o, *type);
 }
 
+// A field of a component, or one of the members its object has at run time
+// (an animator's parameters): `field` is null for those, and `name` names it.
 struct FieldRef {
     Object* self;
+    const TypeInfo* type;
     const FieldInfo* field;
+    std::string name;
 };
 
 FieldRef FindField(Engine& engine, const std::string& path, const std::string& compField) {
-    size_t dot = compField.find('.');
-    if (dot == std::string::npos) throw CommandError("expected Component.Field, got \"" + compField + "\"");
+    const std::optional<MemberPath> member = MemberPath::Parse(compField);
+    if (!member || !member->object.empty() || member->Signature())
+        throw CommandError("expected Component.Field, got \"" + compField + "\"");
     SceneObject& o = FindObject(engine, path);
     const TypeInfo* type = nullptr;
-    std::string typeName = compField.substr(0, dot), fieldName = compField.substr(dot + 1);
+    const std::string typeName(member->type), fieldName(member->member);
     Object* self = FindTyped(o, typeName, type);
     if (!self) throw CommandError(path + " has no " + typeName + " component");
-    const FieldInfo* f = type->FindField(fieldName);
-    if (!f) throw CommandError("unknown field \"" + fieldName + "\" of " + typeName);
-    return {self, f};
+    if (const FieldInfo* f = type->FindField(fieldName)) return {self, type, f, fieldName};
+    for (const TypeInfo* t = type; t; t = t->Base())
+        if (t->readRuntimeMember && t->readRuntimeMember(t->cast(self), fieldName)) return {self, t, nullptr, fieldName};
+    throw CommandError("unknown field \"" + fieldName + "\" of " + typeName);
 }
 
-Json ReadField(const FieldRef& r) { return r.field->write(FieldSelf(*r.field, *r.self)); }
+Json ReadField(const FieldRef& r) {
+    if (r.field) return r.field->write(FieldSelf(*r.field, *r.self));
+    return r.type->readRuntimeMember(r.type->cast(r.self), r.name).value_or(Json());
+}
 
 bool JsonEquals(const Json& got, const Json& want) {
     if (got.is_number() && want.is_number()) {
@@ -342,6 +346,13 @@ const std::vector<Verb> kVerbs = {
     {{"set", "set PATH Component.Field VALUE", 3, 3},
      [](ScriptRunner& r, const Words& w) {
          FieldRef f = FindField(r.engine(), w[1], w[2]);
+         if (!f.field) {
+             std::string error;
+             if (!f.type->writeRuntimeMember || !f.type->writeRuntimeMember(f.type->cast(f.self), f.name,
+                                                                            ParseValue(w[3]), error))
+                 throw CommandError(error.empty() ? "\"" + f.name + "\" cannot be set" : error);
+             return;
+         }
          ScriptContext ctx(r.engine(), TryFind(r.engine(), w[1]));
          if (!f.field->read(FieldSelf(*f.field, *f.self), ParseValue(w[3]), ctx)) {
              throw CommandError(ctx.Faults().empty() ? "the value does not fit" : ctx.Faults().front().reason);

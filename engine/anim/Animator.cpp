@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -16,20 +17,7 @@
 
 namespace tw {
 
-TW_REGISTER_COMPONENT(Animator, tw::Component) {
-    t.Field("controller", &Animator::controller);
-    t.Field("applyRootMotion", &Animator::applyRootMotion);
-    t.Field("speed", &Animator::speed);
-    t.Op1("SetTrigger", &Animator::SetTriggerOp);
-    t.Op1("ResetTrigger", &Animator::ResetTriggerOp);
-    t.Op1("SetBoolOn", &Animator::SetBoolOn);
-    t.Op1("SetBoolOff", &Animator::SetBoolOff);
-    t.Op1("SetParameter", &Animator::SetParameter);
-    t.Op1("Play", &Animator::Play);
-}
-
 namespace {
-
 
 const char* ParamTypeName(AnimatorParameterType t) {
     switch (t) {
@@ -41,7 +29,63 @@ const char* ParamTypeName(AnimatorParameterType t) {
     return "?";
 }
 
+// Scripts read and set an animator's parameters by name, as fields: "Forward"
+// a number, "Crouch" true or false, "ActionType" an integer.
+std::optional<Json> ReadParameter(const Animator& a, std::string_view name) {
+    const std::optional<AnimatorParameterType> type = a.ParameterType(name);
+    if (!type) return std::nullopt;
+    switch (*type) {
+        case AnimatorParameterType::Float: return Json(a.GetFloat(name));
+        case AnimatorParameterType::Int: return Json(a.GetInteger(name));
+        case AnimatorParameterType::Bool:
+        case AnimatorParameterType::Trigger: return Json(a.GetBool(name));
+    }
+    return std::nullopt;
+}
+
+bool WriteParameter(Animator& a, std::string_view name, const Json& value, std::string& error) {
+    const std::optional<AnimatorParameterType> type = a.ParameterType(name);
+    if (!type) {
+        error = "the animator has no parameter \"" + std::string(name) + "\"";
+        return false;
+    }
+    const bool number = value.is_number(), flag = value.is_boolean();
+    switch (*type) {
+        case AnimatorParameterType::Float:
+            if (!number) break;
+            a.SetFloat(name, value.get<float>());
+            return true;
+        case AnimatorParameterType::Int:
+            if (!value.is_number_integer()) break;
+            a.SetInteger(name, value.get<int>());
+            return true;
+        case AnimatorParameterType::Bool:
+            if (!flag) break;
+            a.SetBool(name, value.get<bool>());
+            return true;
+        case AnimatorParameterType::Trigger:
+            if (!flag) break;
+            if (value.get<bool>()) a.SetTrigger(name); else a.ResetTrigger(name);
+            return true;
+    }
+    error = "parameter \"" + std::string(name) + "\" is a " + ParamTypeName(*type) + ", not " + value.dump();
+    return false;
+}
+
 }  // namespace
+
+TW_REGISTER_COMPONENT(Animator, tw::Component) {
+    t.RuntimeMembers(&ReadParameter, &WriteParameter);
+    t.Field("controller", &Animator::controller);
+    t.Field("applyRootMotion", &Animator::applyRootMotion);
+    t.Field("speed", &Animator::speed);
+    t.Op1("SetTrigger", &Animator::SetTriggerOp);
+    t.Op1("ResetTrigger", &Animator::ResetTriggerOp);
+    t.Op1("SetBoolOn", &Animator::SetBoolOn);
+    t.Op1("SetBoolOff", &Animator::SetBoolOff);
+    t.Op1("SetParameter", &Animator::SetParameter);
+    t.Op1("Play", &Animator::Play);
+}
 
 void Animator::OnEnable() {
     AnimationSystem* system = GetEngine().Find<AnimationSystem>();
@@ -132,6 +176,12 @@ int Animator::GetInteger(std::string_view name) const {
 
 bool Animator::HasParameter(std::string_view name) const {
     return controller && FindParamConst(name) != nullptr;
+}
+
+std::optional<AnimatorParameterType> Animator::ParameterType(std::string_view name) const {
+    const Param* p = controller ? FindParamConst(name) : nullptr;
+    if (!p) return std::nullopt;
+    return p->type;
 }
 
 void Animator::SetParameter(const std::string& nameAndValue) {
@@ -315,19 +365,14 @@ void Animator::Rebind() {
             b.kind = BindingKind::Scale;
         } else {
             b.kind = BindingKind::FloatField;
-            size_t dot = property.find('.');
-            const TypeInfo* type = dot == std::string::npos ? nullptr : TypeRegistry::Find(property.substr(0, dot));
-            const FieldInfo* field = type ? type->FindField(property.substr(dot + 1)) : nullptr;
-            if (field && field->type == TypeOf<float>()) {
-                for (const auto& c : target->Components()) {
-                    const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
-                    if (ct && ct->IsA(*type)) {
-                        b.component = Ref<Component>(c.get());
-                        b.field = field;
-                        break;
-                    }
+            const std::optional<MemberPath> member = MemberPath::Parse(property);
+            const TypeInfo* type = member && member->object.empty() ? TypeRegistry::Find(member->type) : nullptr;
+            const FieldInfo* field = type ? type->FindField(member->member) : nullptr;
+            if (field && field->type == TypeOf<float>())
+                if (Component* c = FindComponentOfType(*target, type)) {
+                    b.component = Ref<Component>(c);
+                    b.field = field;
                 }
-            }
             if (!b.field)
                 Log::Warning("Animator: cannot animate \"" + property + "\" on " + target->Path() +
                                  " (it takes \"position\", \"scale\" or \"Type.field\" of a float field of a component there)",

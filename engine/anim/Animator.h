@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] int GetInteger(std::string_view name) const;
     /// True when the current controller has this parameter.
     [[nodiscard]] bool HasParameter(std::string_view name) const;
+    /// The parameter's type, or nothing when the current controller has no such parameter.
+    [[nodiscard]] std::optional<AnimatorParameterType> ParameterType(std::string_view name) const;
 
     /// For event lists, which pass one argument: "name:value" sets a float, int
     /// or bool parameter by its type (bool values "true"/"false"/"1"/"0").

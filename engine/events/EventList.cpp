@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -98,21 +99,16 @@ bool ReadEventCall(EventCall& out, const Json& j, ReadContext& ctx) {
     {
         ReadContext::Scope s(ctx, "call");
         // "Type.Operation", or "Type.Operation(param)" naming the overload.
-        std::string call = out.call, signature;
-        bool explicitSignature = false;
-        size_t paren = call.find('(');
-        if (paren != std::string::npos && call.back() == ')') {
-            signature = call.substr(paren + 1, call.size() - paren - 2);
-            call = call.substr(0, paren);
-            explicitSignature = true;
-        }
-        size_t dot = call.rfind('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == call.size()) {
+        const std::optional<MemberPath> member = MemberPath::Parse(out.call);
+        if (!member || !member->object.empty()) {
             ctx.Fault("expected \"Type.Operation\", got \"" + out.call + "\"");
             return false;
         }
-        typeName = call.substr(0, dot);
-        std::string opName = call.substr(dot + 1);
+        const std::optional<std::string_view> named = member->Signature();
+        const bool explicitSignature = named.has_value();
+        const std::string signature(named.value_or(std::string_view()));
+        typeName = std::string(member->type);
+        const std::string opName(member->Name());
         type = TypeRegistry::Find(typeName);
         if (!type || type->kind == TypeKind::Record || type->kind == TypeKind::Asset) {
             ctx.Fault("unknown type \"" + typeName + "\"");
@@ -151,25 +147,12 @@ bool ReadEventCall(EventCall& out, const Json& j, ReadContext& ctx) {
     }
     if (!object) return false;
     // The target must carry the component the call names.
-    if (type->kind == TypeKind::SceneObject) {
-        out.target = Ref<Object>(object);
-    } else if (typeName == "Transform") {
-        out.target = Ref<Object>(&object->GetTransform());
-    } else {
-        Component* found = nullptr;
-        for (const auto& c : object->Components()) {
-            const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
-            if (ct && ct->IsA(*type)) {
-                found = c.get();
-                break;
-            }
-        }
-        if (!found) {
-            ctx.Fault("\"" + out.targetPath + "\" has no " + typeName + " component");
-            return false;
-        }
-        out.target = Ref<Object>(found);
+    Object* owner = FindMemberOwner(*object, *type);
+    if (!owner) {
+        ctx.Fault("\"" + out.targetPath + "\" has no " + typeName + " component");
+        return false;
     }
+    out.target = Ref<Object>(owner);
     return ok;
 }
 

@@ -95,6 +95,39 @@ public:
         return *this;
     }
 
+    /// A value scripts and tests may read but content may not set: state the
+    /// component keeps (read through `getter`).
+    template <class V, class G>
+    TypeBuilder& ReadOnly(const char* name, G getter) {
+        FieldInfo f;
+        f.name = name;
+        f.type = TypeOf<V>();
+        f.owner = &info_;
+        f.readOnly = true;
+        f.read = [name = std::string(name)](void*, const Json&, ReadContext& ctx) {
+            ctx.Fault("\"" + name + "\" is read-only: the component keeps it itself");
+            return false;
+        };
+        f.write = [getter](const void* self) {
+            V v = (static_cast<const T*>(self)->*getter)();
+            return TypeOf<V>()->Write(&v);
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// Members the type's objects have by name at run time (see TypeInfo::readRuntimeMember).
+    TypeBuilder& RuntimeMembers(std::optional<Json> (*read)(const T& self, std::string_view name),
+                                bool (*write)(T& self, std::string_view name, const Json& value, std::string& error)) {
+        info_.readRuntimeMember = [read](const void* self, std::string_view name) {
+            return read(*static_cast<const T*>(self), name);
+        };
+        info_.writeRuntimeMember = [write](void* self, std::string_view name, const Json& value, std::string& error) {
+            return write(*static_cast<T*>(self), name, value, error);
+        };
+        return *this;
+    }
+
     /// An operation without an argument (of T or of one of its bases).
     template <class R, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
     TypeBuilder& Op(const char* name, R (B::*fn)()) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -15,11 +16,14 @@ class Object;
 class Asset;
 struct TypeInfo;
 
-/// A field or property that content and scripts can read and write.
+/// A field or property that content and scripts can read and write (or, when
+/// read-only, read: state the component keeps, such as whether a camera is
+/// pulled in front of a wall).
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
     const TypeInfo* owner = nullptr;  ///< the type that declared it
+    bool readOnly = false;            ///< reading content into it is a fault
     std::function<bool(void* self, const Json& j, ReadContext& ctx)> read;
     std::function<Json(const void* self)> write;
 };
@@ -51,6 +55,13 @@ struct TypeInfo {
     std::function<void*()> createRecord;       ///< records: a new default value
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    /// Members an object of the type has by name at run time besides its fields
+    /// (an animator's parameters, which its controller defines). Scripts read
+    /// and set them like fields; content does not. The value, or nothing when
+    /// the object has no such member. Null for most types.
+    std::function<std::optional<Json>(const void* self, std::string_view name)> readRuntimeMember;
+    /// Sets one; false with `error` when the object has no such member or the value does not fit.
+    std::function<bool(void* self, std::string_view name, const Json& value, std::string& error)> writeRuntimeMember;
 
     /// The registered base type, or null.
     [[nodiscard]] const TypeInfo* Base() const;

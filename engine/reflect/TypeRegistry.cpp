@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/base/Strings.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
@@ -148,6 +149,27 @@ const OpInfo* TypeRegistry::ChooseOverload(const std::vector<const OpInfo*>& ops
 
 void* FieldSelf(const FieldInfo& field, Object& object) { return field.owner->cast(&object); }
 
+Component* FindComponentOfType(const SceneObject& object, const TypeInfo* type,
+                               const std::function<bool(const Component&)>& accept) {
+    if (type && type->type == std::type_index(typeid(Transform))) {
+        Component* t = const_cast<Transform*>(&object.GetTransform());
+        return !accept || accept(*t) ? t : nullptr;
+    }
+    for (const auto& c : object.Components()) {
+        if (type) {
+            const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
+            if (!ct || !ct->IsA(*type)) continue;
+        }
+        if (!accept || accept(*c)) return c.get();
+    }
+    return nullptr;
+}
+
+Object* FindMemberOwner(SceneObject& object, const TypeInfo& type) {
+    if (type.kind == TypeKind::SceneObject) return &object;
+    return FindComponentOfType(object, &type);
+}
+
 bool ReadObjectFields(const TypeInfo& type, Object& object, const Json& fields, ReadContext& ctx,
                       const std::vector<std::string_view>& skip) {
     if (!fields.is_object()) {
@@ -204,13 +226,9 @@ Component* ComponentRefOps::Resolve(const Json& j, ReadContext& ctx, std::type_i
         ctx.Fault("expected a component reference (\"/Path:" + wantedName + "\") or null, got " + JsonKind(j));
         return nullptr;
     }
-    std::string text = j.get<std::string>();
-    std::string path = text, typeName;
-    size_t colon = text.rfind(':');
-    if (colon != std::string::npos) {
-        path = text.substr(0, colon);
-        typeName = text.substr(colon + 1);
-    }
+    const std::string text = j.get<std::string>();
+    const ComponentPath ref = ComponentPath::Parse(text);
+    const std::string path(ref.object), typeName(ref.type);
     if (!(str::StartsWith(path, "/") || str::StartsWith(path, "./") || str::StartsWith(path, "../"))) {
         ctx.Fault("expected a component reference \"/Path:" + wantedName + "\", got \"" + text + "\"");
         return nullptr;
@@ -228,17 +246,7 @@ Component* ComponentRefOps::Resolve(const Json& j, ReadContext& ctx, std::type_i
             return nullptr;
         }
     }
-    if (named && named->name == "Transform") {
-        Component* t = &o->GetTransform();
-        if (isT(t)) return t;
-    }
-    for (const auto& c : o->Components()) {
-        if (named) {
-            const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
-            if (!ct || !ct->IsA(*named)) continue;
-        }
-        if (isT(c.get())) return c.get();
-    }
+    if (Component* c = FindComponentOfType(*o, named, [isT](const Component& c) { return isT(&c); })) return c;
     if (named && wantedInfo && !named->IsA(*wantedInfo)) {
         ctx.Fault("\"" + text + "\": a " + typeName + " is not a " + wantedName);
     } else {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -37,6 +38,17 @@ bool ReadObjectFields(const TypeInfo& type, Object& object, const Json& fields, 
 bool ReadRecordFields(const TypeInfo& type, void* self, const Json& fields, ReadContext& ctx);
 /// `object` as the type that declared `field`, for passing to its read and write.
 void* FieldSelf(const FieldInfo& field, Object& object);
+
+/// The component of `object` that a reference, an event-list entry or a
+/// script means by registered type `type`: its transform when `type` is
+/// Transform, else its first component, in component order, of that type or
+/// one derived from it. With `type` null, its first component. Of those, only
+/// ones `accept` takes count (empty: all). Null when there is none.
+[[nodiscard]] Component* FindComponentOfType(const SceneObject& object, const TypeInfo* type,
+                                             const std::function<bool(const Component&)>& accept = {});
+/// What a member of registered type `type` belongs to on `object`: the object
+/// itself for SceneObject's members, else FindComponentOfType. Null when none.
+[[nodiscard]] Object* FindMemberOwner(SceneObject& object, const TypeInfo& type);
 /// Every field of a component or asset as a JSON object.
 Json WriteObjectFields(const TypeInfo& type, Object& object);
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Layers.h"
@@ -257,9 +258,7 @@ private:
             if (!rt || !rt->createComponent) {
                 Fault("UI layout (\"rect\") needs the RectTransform type, which is not registered");
             } else {
-                Component* existing = nullptr;
-                for (const auto& c : obj.Components())
-                    if (TypeRegistry::TypeOfObject(*c) == rt) existing = c.get();
+                Component* existing = FindComponentOfType(obj, rt);
                 Component* c = existing ? existing : obj.AddComponent(rt->createComponent());
                 fields_.push_back({c->GetId(), rt, &j["rect"], file, jsonPath, false});
             }
@@ -299,42 +298,24 @@ private:
         auto* root = static_cast<SceneObject*>(Object::Find(o.root));
         if (!root) return;
         // "Child/Path:Component.Field" or "Component.Field".
-        std::string key = o.key, childPath;
-        size_t colon = key.rfind(':');
-        if (colon != std::string::npos) {
-            childPath = key.substr(0, colon);
-            key = key.substr(colon + 1);
-        }
-        size_t dot = key.find('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == key.size()) {
+        const std::optional<MemberPath> member = MemberPath::Parse(o.key);
+        if (!member || member->Signature()) {
             Fault("an override key is \"Component.Field\" or \"Child/Path:Component.Field\"");
             return;
         }
+        const std::string childPath(member->object);
         SceneObject* target = childPath.empty() ? root : root->FindChild(childPath);
         if (!target) {
             Fault("the prefab has no child \"" + childPath + "\"");
             return;
         }
-        std::string typeName = key.substr(0, dot), fieldName = key.substr(dot + 1);
+        const std::string typeName(member->type), fieldName(member->member);
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type) {
             Fault("unknown type \"" + typeName + "\"");
             return;
         }
-        Object* self = nullptr;
-        if (type->kind == TypeKind::SceneObject) {
-            self = target;
-        } else if (typeName == "Transform") {
-            self = &target->GetTransform();
-        } else {
-            for (const auto& c : target->Components()) {
-                const TypeInfo* ct = TypeRegistry::TypeOfObject(*c);
-                if (ct && ct->IsA(*type)) {
-                    self = c.get();
-                    break;
-                }
-            }
-        }
+        Object* self = FindMemberOwner(*target, *type);
         if (!self) {
             Fault("\"" + target->GetName() + "\" has no " + typeName + " component");
             return;

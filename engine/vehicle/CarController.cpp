@@ -222,6 +222,9 @@ TW_REGISTER_COMPONENT(CarController, tw::Component) {
     t.Field("friction", &CarController::friction);
     t.Field("rollingResistance", &CarController::rollingResistance);
     t.Field("rollInfluence", &CarController::rollInfluence);
+    t.ReadOnly<float>("speed", &CarController::speed);
+    t.ReadOnly<float>("forwardSpeed", &CarController::forwardSpeed);
+    t.ReadOnly<int>("groundedWheels", &CarController::GroundedWheelCount);
     t.Op1("SetCanControl", &CarController::SetCanControl);
 }
 

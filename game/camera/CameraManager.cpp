@@ -80,7 +80,10 @@ void CameraManager::Focus(bool isFocus) {
         SetOrbitRigEnabled(!isFocus);
     }
 
-    if (PlayerInput* input = Controller.Get()) input->CanControl = !isFocus;
+    // While driving the walking controls stay off: the drive's own end hands them
+    // back. Releasing the focus must not turn the seated father with "Horizontal".
+    const bool driving = gm && gm->PlayerisDriving;
+    if (PlayerInput* input = Controller.Get()) input->CanControl = !isFocus && !driving;
 
     if (UIManager* ui = UI.Get()) {
         if (CanvasGroup* controls = ui->Controls.Get()) {

@@ -92,6 +92,7 @@ TW_REGISTER_COMPONENT(CameraWallProtector, tw::Component) {
     t.Field("sphereCastRadius", &CameraWallProtector::sphereCastRadius);
     t.Field("closestDistance", &CameraWallProtector::closestDistance);
     t.Field("DontClipLayers", &CameraWallProtector::DontClipLayers);
+    t.ReadOnly<bool>("protecting", &CameraWallProtector::protecting);
 }
 
 }  // namespace game

@@ -178,6 +178,8 @@ TW_REGISTER_COMPONENT(PlayerMovement, tw::Component) {
     t.Field("Extra", &PlayerMovement::Extra);
     t.Property<bool>("FocusMode", &PlayerMovement::FocusMode, &PlayerMovement::SetFocusMode);
     t.Property<bool>("OverideSpeed", &PlayerMovement::OverideSpeed, &PlayerMovement::SetOverideSpeed);
+    t.ReadOnly<bool>("isGrounded", &PlayerMovement::IsGrounded);
+    t.ReadOnly<bool>("isCrouching", &PlayerMovement::IsCrouching);
     t.Op1("SetFocusMode", &PlayerMovement::SetFocusMode);
     t.Op1("SetOverideSpeed", &PlayerMovement::SetOverideSpeed);
 }

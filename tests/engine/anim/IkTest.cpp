@@ -133,7 +133,7 @@ TEST_F(IkFixture, TheGrounderPutsEachFootOnItsGroundAndDoesNothingWhenOff) {
 }
 
 TEST_F(IkFixture, ByDefaultTheFeetStandOnThePhysicsColliders) {
-    PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
+    engine.AddSystem<PhysicsWorld>();
     SceneObject* step = engine.ActiveScene().CreateObject("Step");
     auto* box = step->AddComponent<BoxCollider>();
     box->size = {4, 0.1f, 4};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/events/EventList.h"
+#include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "tests/engine/reflect/TestReadContext.h"
 
@@ -45,8 +46,33 @@ class TestHelper : public Component {
 public:
     void Ping() { ++pings; }
     int pings = 0;
+    [[nodiscard]] int Pings() const { return pings; }
 };
-TW_REGISTER_COMPONENT(TestHelper, tw::Component) { t.Op("Ping", &TestHelper::Ping); }
+TW_REGISTER_COMPONENT(TestHelper, tw::Component) {
+    t.Op("Ping", &TestHelper::Ping);
+    t.ReadOnly<int>("pings", &TestHelper::Pings);
+}
+
+// A type whose objects have members by name at run time ("Dial" on this one).
+class TestDials : public Component {
+public:
+    float dial = 0;
+};
+TW_REGISTER_COMPONENT(TestDials, tw::Component) {
+    t.RuntimeMembers(
+        [](const TestDials& d, std::string_view name) -> std::optional<Json> {
+            if (name == "Dial") return Json(d.dial);
+            return std::nullopt;
+        },
+        [](TestDials& d, std::string_view name, const Json& value, std::string& error) {
+            if (name != "Dial" || !value.is_number()) {
+                error = "no such dial";
+                return false;
+            }
+            d.dial = value.get<float>();
+            return true;
+        });
+}
 
 // One field of every kind content can set.
 class TestKinds : public Component {
@@ -285,6 +311,80 @@ TEST_F(TypeRegistryTest, TheRegistryKnowsTypesByNameAndObjects) {
     EXPECT_NE(dynamic_cast<TestKinds*>(type->createComponent().get()), nullptr);
     EXPECT_EQ(TypeRegistry::Find("NoSuchType"), nullptr);
     EXPECT_NE(TypeRegistry::FindEnum("TestMood"), nullptr);
+}
+
+TEST(MemberPathTest, SplitsObjectTypeMemberAndSignature) {
+    struct Case {
+        const char* text;
+        bool parses;
+        const char *object = "", *type = "", *member = "", *name = "", *signature = nullptr;  // signature null: none
+    };
+    const Case cases[] = {
+        {"Activity.Cash", true, "", "Activity", "Cash", "Cash", nullptr},
+        {"Door/Handle:Image.color", true, "Door/Handle", "Image", "color", "color", nullptr},
+        {"/A/B:Activity.ActivityComplete(float)", true, "/A/B", "Activity", "ActivityComplete(float)",
+         "ActivityComplete", "float"},
+        {"Activity.ActivityComplete()", true, "", "Activity", "ActivityComplete()", "ActivityComplete", ""},
+        {"ik.Thing.Field", true, "", "ik.Thing", "Field", "Field", nullptr},
+        {"Activity", false, "", "", "", "", nullptr},   {".Cash", false, "", "", "", "", nullptr},
+        {"Activity.", false, "", "", "", "", nullptr},  {"Door:Image", false, "", "", "", "", nullptr},
+        {"A.(float)", false, "", "", "", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<MemberPath> m = MemberPath::Parse(c.text);
+        ASSERT_EQ(m.has_value(), c.parses);
+        if (!m) continue;
+        EXPECT_EQ(m->object, c.object);
+        EXPECT_EQ(m->type, c.type);
+        EXPECT_EQ(m->member, c.member);
+        EXPECT_EQ(m->Name(), c.name);
+        EXPECT_EQ(m->Signature().has_value(), c.signature != nullptr);
+        if (c.signature) {
+            EXPECT_EQ(*m->Signature(), c.signature);
+        }
+    }
+    EXPECT_EQ(ComponentPath::Parse("/A/B:Image").object, "/A/B");
+    EXPECT_EQ(ComponentPath::Parse("/A/B:Image").type, "Image");
+    EXPECT_EQ(ComponentPath::Parse("../B").type, "");
+}
+
+TEST_F(TypeRegistryTest, OneLookupFindsWhatATypeNameMeansOnAnObject) {
+    SceneObject& other = helper->GetSceneObject();
+    auto* second = other.AddComponent<TestHelper>();
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestHelper")), helper) << "the first in component order";
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("Component")), helper) << "a base type names its derived ones";
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("Transform")), &other.GetTransform());
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestKinds")), nullptr);
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestHelper"),
+                                  [second](const Component& c) { return &c == second; }),
+              second);
+    EXPECT_EQ(FindMemberOwner(other, *TypeRegistry::Find("SceneObject")), &other);
+}
+
+TEST_F(TypeRegistryTest, ReadOnlyFieldsAreWrittenButNeverReadFromContent) {
+    helper->Ping();
+    const TypeInfo* type = TypeRegistry::Find("TestHelper");
+    const FieldInfo* pings = type->FindField("pings");
+    ASSERT_NE(pings, nullptr);
+    EXPECT_TRUE(pings->readOnly);
+    EXPECT_EQ(pings->write(helper), Json(1));
+    EXPECT_FALSE(test::ReadFields("TestHelper", *helper, Json::parse(R"({ "pings": 5 })"), ctx));
+    ASSERT_EQ(ctx.Faults().size(), 1u);
+    EXPECT_EQ(ctx.Faults()[0].reason, "\"pings\" is read-only: the component keeps it itself");
+    EXPECT_EQ(helper->pings, 1);
+}
+
+TEST_F(TypeRegistryTest, RuntimeMembersAreReadAndSetByName) {
+    auto* dials = engine.ActiveScene().CreateObject("Dials")->AddComponent<TestDials>();
+    const TypeInfo* type = TypeRegistry::Find("TestDials");
+    std::string error;
+    EXPECT_TRUE(type->writeRuntimeMember(dials, "Dial", Json(0.5), error));
+    EXPECT_EQ(type->readRuntimeMember(dials, "Dial"), Json(0.5f));
+    EXPECT_FALSE(type->readRuntimeMember(dials, "Knob").has_value());
+    EXPECT_FALSE(type->writeRuntimeMember(dials, "Knob", Json(1), error));
+    EXPECT_EQ(error, "no such dial");
+    EXPECT_EQ(type->FindField("Dial"), nullptr) << "content never sees them";
 }
 
 }  // namespace

@@ -165,10 +165,11 @@ TEST_F(CameraManagerTest, FocusAndReleaseSnapTheRigToThePlayerOnFootAndDriving) 
         EXPECT_LT(tw::math::Angle(Rig().rotation(), father.rotation()), 0.01f);
         ExpectSystems(!driving, driving);
 
-        // A release gives control back even when something else had taken it.
+        // On foot a release gives control back even when something else had taken
+        // it; in the car the walking controls stay off.
         playerInput->CanControl = false;
         cm->FocusThis(false, nullptr);
-        EXPECT_TRUE(CanControl());
+        EXPECT_EQ(CanControl(), !driving);
     }
 }
 
@@ -186,6 +187,9 @@ TEST_F(CameraManagerTest, FocusReleasedAfterGettingIntoTheCarHandsOverToTheCarCa
     ExpectSystems(false, true);
     EXPECT_EQ(Cam().localPosition(), Vector3(0, 0, -3));
     EXPECT_LT(tw::math::Angle(Cam().rotation(), tw::math::Identity()), 0.01f);
+    // The walking controls stay off in the car; the drive's end gives them back.
+    EXPECT_FALSE(CanControl());
+    GetIntoTheCar(false);
     EXPECT_TRUE(CanControl());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/CarController.h"
+#include "game/camera/CameraManager.h"
 #include "game/camera/OrbitCamera.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/PlayerMovement.h"
@@ -140,6 +141,27 @@ TEST_F(DrivingTest, ASceneListSeatsThePlayerWhoStaysThereWhileDriving) {
     const Vector3 seated = player.position();
     RunFor(1);
     EXPECT_NEAR(math::Length(player.position() - seated), 0, 1e-4f) << "kinematic: physics leaves him in the seat";
+}
+
+// A dialogue or a tap task may focus the camera while the father drives; when
+// it lets go, "Horizontal" steers the car and never turns him in his seat.
+TEST_F(DrivingTest, ReleasingTheCameraFocusInTheCarLeavesTheWalkingControlsOff) {
+    RunFor(1);
+    Find("/GetIn")->SetActive(true);
+    auto* cm = game::CameraManager::Instance(engine);
+    ASSERT_TRUE(cm);
+    cm->FocusThis(true, &Find("/Car")->GetTransform());
+    RunFor(0.5);
+    cm->FocusThis(false, nullptr);
+    EXPECT_EQ(Now(), kDriving);
+    const Transform& seat = Find("/Car/Seat")->GetTransform();
+    const Transform& player = Find("/Father")->GetTransform();
+    keys.Feed().SetAxis("Horizontal", 1);
+    RunFor(1);
+    keys.Feed().SetAxis("Horizontal", std::nanf(""));
+    EXPECT_LT(math::Angle(player.rotation(), seat.rotation()), 1.0f) << "he sits facing the way the car does";
+    gm->Drive(false);
+    EXPECT_EQ(Now(), kWalking);
 }
 
 TEST_F(DrivingTest, RigidBodyHandleMakesThePlayersBodyKinematicOrDynamic) {
