@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Object.h"
 
 namespace tw {
@@ -22,8 +23,13 @@ public:
     [[nodiscard]] T* Get() const { return Object::IsAlive(id_) ? ptr_ : nullptr; }
     [[nodiscard]] bool IsSet() const { return Get() != nullptr; }
     explicit operator bool() const { return IsSet(); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target; reaching through an unset reference is a programming error.
+    T* operator->() const {
+        T* target = Get();
+        TW_ASSERT(target, "a Ref was dereferenced while unset (never set, or its object was destroyed): test it first");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
 
     /// The id the reference was made with, whether or not its target lives.
     [[nodiscard]] ObjectId Id() const { return id_; }

@@ -12,8 +12,15 @@ std::string ShortTypeName(const std::type_info& type) {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string out = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    const size_t colon = out.rfind("::");
-    return colon == std::string::npos ? out : out.substr(colon + 2);
+    // Namespaces go; template arguments keep theirs ("StagedSystem<tw::FrameStage)6>").
+    int depth = 0;
+    size_t cut = 0;
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] == '<') ++depth;
+        if (out[i] == '>') --depth;
+        if (depth == 0 && out[i] == ':' && out[i + 1] == ':') cut = i + 2;
+    }
+    return out.substr(cut);
 }
 
 }  // namespace tw

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/Recorder.h"
@@ -209,6 +213,143 @@ TEST_F(EngineTest, SceneLoadsCompleteOverFramesAndUnknownNamesFail) {
     EXPECT_EQ(log, (Lines{"Old.OnDisable", "Old.OnDestroy", "New.Awake", "New.OnEnable"}));
     EXPECT_EQ(engine.GetSceneManager().GetActiveScene().GetName(), "Next");
     SceneManager::SetSceneList({});
+}
+
+// Systems take part in the order of their stages, whatever order they were added in.
+template <FrameStage Stage>
+class StagedSystem : public EngineSystem {
+public:
+    static constexpr FrameStage kStage = Stage;
+    StagedSystem(Lines* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void BeginFrame() override { log_->push_back(name_ + ".BeginFrame"); }
+    void Render() override { log_->push_back(name_ + ".Render"); }
+    void EndFrame() override { log_->push_back(name_ + ".EndFrame"); }
+
+private:
+    Lines* log_;
+    std::string name_;
+};
+
+TEST_F(EngineTest, SystemsRunInTheOrderOfTheirStagesWhateverTheOrderAdded) {
+    engine.AddSystem<StagedSystem<FrameStage::Audio>>(&log, "audio");
+    engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "render");
+    engine.AddSystem<StagedSystem<FrameStage::Pointer>>(&log, "pointer");
+    engine.AddSystem<StagedSystem<FrameStage::UiLayout>>(&log, "ui");
+    engine.AddSystem<StagedSystem<FrameStage::Service>>(&log, "service");
+    engine.AddSystem<StagedSystem<FrameStage::Input>>(&log, "input");
+    engine.Step(0.01);
+    const Lines one = {"input.BeginFrame", "pointer.BeginFrame", "ui.BeginFrame", "render.BeginFrame",
+                       "audio.BeginFrame", "input.Render",       "pointer.Render", "ui.Render",
+                       "render.Render",    "audio.Render",       "input.EndFrame", "pointer.EndFrame",
+                       "ui.EndFrame",      "render.EndFrame",    "audio.EndFrame"};
+    EXPECT_EQ(log, one) << "a service takes no part in the frame";
+}
+
+TEST_F(EngineTest, ASystemIsReachedThroughItsEngineAndAddedOnce) {
+    auto& render = engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "render");
+    EXPECT_EQ(&engine.Get<StagedSystem<FrameStage::Render>>(), &render);
+    EXPECT_EQ(&render.GetEngine(), &engine);
+    EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Audio>>(), nullptr);
+    EXPECT_DEBUG_DEATH((void)engine.Get<StagedSystem<FrameStage::Audio>>(), "this engine has no StagedSystem");
+    EXPECT_DEBUG_DEATH(engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "again"), "already has");
+    engine.RemoveSystem<StagedSystem<FrameStage::Render>>();
+    EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Render>>(), nullptr);
+    engine.Step(0.01);
+    EXPECT_TRUE(log.empty());
+}
+
+// Two engines in one process share nothing: time, scenes, systems and the
+// scene-wide instances are each engine's own.
+TEST(TwoEngines, RunSideBySideWithoutTouchingEachOther) {
+    Lines logA, logB;
+    Engine a, b;
+    a.AddSystem<StagedSystem<FrameStage::Input>>(&logA, "a");
+    b.AddSystem<StagedSystem<FrameStage::Input>>(&logB, "b");
+    Recorder* inA = AddRecorder(*a.ActiveScene().CreateObject("Shared"), nullptr, "A");
+    Recorder* inB = AddRecorder(*b.ActiveScene().CreateObject("Shared"), nullptr, "B");
+    EXPECT_TRUE(a.RegisterInstance(inA));
+    EXPECT_TRUE(b.RegisterInstance(inB)) << "each engine has its own instance";
+    a.GetTime().SetTimeScale(2);
+    a.Frames(3);
+    b.Frames(1);
+    EXPECT_EQ(inA->Count("Update"), 3);
+    EXPECT_EQ(inB->Count("Update"), 1);
+    EXPECT_NEAR(a.GetTime().time(), 0.1, 1e-6);
+    EXPECT_NEAR(b.GetTime().time(), 1.0 / 60, 1e-6);
+    EXPECT_EQ(std::count(logA.begin(), logA.end(), "a.BeginFrame"), 3);
+    EXPECT_EQ(std::count(logB.begin(), logB.end(), "b.BeginFrame"), 1);
+    EXPECT_EQ(a.GetInstance<Recorder>(), inA);
+    EXPECT_EQ(b.GetInstance<Recorder>(), inB);
+    EXPECT_EQ(&inB->GetEngine(), &b);
+    EXPECT_EQ(a.Find("/Shared")->GetComponent<Recorder>(), inA);
+    a.DestroyImmediate(&inA->GetSceneObject());
+    EXPECT_EQ(a.GetInstance<Recorder>(), nullptr) << "a destroyed instance reads as none";
+    EXPECT_EQ(b.GetInstance<Recorder>(), inB);
+}
+
+// The per-frame hooks a type declares are known from the type, so an override
+// that calls the base version keeps its hook, and a type without one costs nothing.
+class CallsBase : public Component {
+public:
+    void Update() override {
+        ++updates;
+        Component::Update();
+    }
+    int updates = 0;
+};
+class NoFrameHooks : public Component {};
+class LateOnly : public CallsBase {
+public:
+    void LateUpdate() override {}
+};
+
+TEST_F(EngineTest, FrameHooksAreKnownFromTheTypeAndAnOverrideMayCallTheBase) {
+    auto* calls = Create("Calls")->AddComponent<CallsBase>();
+    engine.Frames(3);
+    EXPECT_EQ(calls->updates, 3);
+    EXPECT_EQ(calls->GetFrameHooks(), Component::kHookUpdate);
+    EXPECT_EQ(Component::FrameHooksOf<NoFrameHooks>(), 0);
+    EXPECT_EQ(Component::FrameHooksOf<LateOnly>(), Component::kHookUpdate | Component::kHookLateUpdate);
+    EXPECT_EQ(Component::FrameHooksOf<Recorder>(), Component::kAllFrameHooks);
+}
+
+// Catch-up is bounded: however long the frame and high the time scale, one
+// frame runs at most kMaxFixedStepsPerFrame fixed steps; the scale stays finite.
+TEST_F(EngineTest, TheTimeScaleIsBoundedAndSoAreTheFixedStepsOfAFrame) {
+    Recorder* r = AddRecorder(*Create("A"), nullptr, "A");
+    engine.Frames(1);
+    struct Case {
+        float asked, kept;
+    };
+    for (const Case& c : {Case{1e6f, Time::kMaxTimeScale}, Case{-3, 0}, Case{std::numeric_limits<float>::infinity(),
+                                                                              Time::kMaxTimeScale}}) {
+        engine.GetTime().SetTimeScale(c.asked);
+        EXPECT_EQ(engine.GetTime().timeScale(), c.kept);
+    }
+    LogCapture capture;
+    engine.GetTime().SetTimeScale(std::nanf(""));
+    EXPECT_EQ(engine.GetTime().timeScale(), Time::kMaxTimeScale) << "not a number: refused";
+    EXPECT_EQ(capture.Entries().size(), 1u);
+
+    const int before = r->Count("FixedUpdate");
+    engine.Step(1.0);  // a stall at the highest scale: 33 s of game time in one frame
+    EXPECT_EQ(r->Count("FixedUpdate") - before, Time::kMaxFixedStepsPerFrame);
+    const int after = r->Count("FixedUpdate");
+    engine.GetTime().SetTimeScale(1);
+    engine.Step(0.02);
+    EXPECT_EQ(r->Count("FixedUpdate") - after, 1) << "the backlog was dropped, not carried over";
+}
+
+TEST_F(EngineTest, ProgrammingErrorsSayWhatWasDoneWrong) {
+    Ref<SceneObject> unset;
+    EXPECT_DEBUG_DEATH((void)unset->GetName(), "a Ref was dereferenced while unset");
+    Component loose;
+    EXPECT_DEBUG_DEATH((void)loose.GetEngine(), "not attached to an object");
+    Scene unrun("Built");
+    EXPECT_DEBUG_DEATH((void)unrun.GetEngine(), "which no engine runs yet");
+    Recorder* r = AddRecorder(*Create("A"), nullptr, "A");
+    r->on["Update"] = [this](Recorder&) { engine.Step(0.01); };
+    EXPECT_DEBUG_DEATH(engine.Step(0.01), "Engine::Step called from inside a frame");
 }
 
 }  // namespace
