@@ -127,6 +127,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         return false;
     }
     SceneLoader::Result r = SceneLoader::LoadScene(canonical);
+    if (r.scene) LogFaults(r.faults);
     if (!r.scene) {
         for (const LoadFault& f : r.faults) std::cerr << f.ToString() << "\n";
         std::cerr << "tamblewick: scene \"" << canonical << "\" has faults\n";

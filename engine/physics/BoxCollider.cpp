@@ -6,7 +6,7 @@ namespace tw {
 
 TW_REGISTER_COMPONENT(BoxCollider, tw::Collider) {
     t.Field("center", &BoxCollider::center);
-    t.Field("size", &BoxCollider::size);
+    t.Field("size", &BoxCollider::size, &Collider::CheckSize);
 }
 
 Collider::ShapeDesc BoxCollider::Describe() const {

@@ -6,8 +6,8 @@ namespace tw {
 
 TW_REGISTER_COMPONENT(CapsuleCollider, tw::Collider) {
     t.Field("center", &CapsuleCollider::center);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
+    t.Field("radius", &CapsuleCollider::radius, &Collider::CheckLength);
+    t.Field("height", &CapsuleCollider::height, &Collider::CheckLength);
     t.Field("direction", &CapsuleCollider::direction);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
@@ -62,6 +63,12 @@ public:
     };
     /// This collider's current shape.
     [[nodiscard]] virtual ShapeDesc Describe() const = 0;
+
+    /// Content rules of the shapes' sizes: what is wrong with a length (a
+    /// radius, a height) or a box size, "" when nothing is. The physics uses
+    /// the absolute value of a negative one.
+    [[nodiscard]] static std::string CheckLength(const float& length);
+    [[nodiscard]] static std::string CheckSize(const Vector3& size);
 
 private:
     friend class PhysicsWorld;

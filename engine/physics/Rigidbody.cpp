@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <fmt/format.h>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsAction.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -33,10 +35,20 @@ TW_REGISTER_ENUM(RigidbodyConstraints) {
     e.Value("FreezeAll", RigidbodyConstraints::FreezeAll);
 }
 
+std::string Rigidbody::CheckMass(const float& mass) {
+    if (mass > 0) return {};
+    return fmt::format("a mass must be above 0 kg, not {}: the body gets the smallest mass the physics takes", mass);
+}
+
+std::string Rigidbody::CheckDrag(const float& drag) {
+    if (drag >= 0) return {};
+    return fmt::format("a drag must not be negative, not {}: no drag is used", drag);
+}
+
 TW_REGISTER_COMPONENT(Rigidbody, tw::Component) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
+    t.Field("mass", &Rigidbody::mass, &Rigidbody::CheckMass);
+    t.Field("drag", &Rigidbody::drag, &Rigidbody::CheckDrag);
+    t.Field("angularDrag", &Rigidbody::angularDrag, &Rigidbody::CheckDrag);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.Field("constraints", &Rigidbody::constraints);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -37,6 +38,11 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    /// Content rules: what is wrong with a mass (0 or less) or a drag
+    /// (negative), "" when nothing is. The physics repairs either.
+    [[nodiscard]] static std::string CheckMass(const float& mass);
+    [[nodiscard]] static std::string CheckDrag(const float& drag);
 
     /// Linear velocity, metres per second, world space.
     [[nodiscard]] Vector3 velocity() const;

@@ -6,7 +6,7 @@ namespace tw {
 
 TW_REGISTER_COMPONENT(SphereCollider, tw::Collider) {
     t.Field("center", &SphereCollider::center);
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, &Collider::CheckLength);
 }
 
 Collider::ShapeDesc SphereCollider::Describe() const {

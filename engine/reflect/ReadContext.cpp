@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/Log.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/SceneObject.h"
 
@@ -25,6 +26,22 @@ SceneObject* ReadContext::ResolveRelative(SceneObject* owner, std::string_view p
 }
 
 void ReadContext::Fault(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason)}); }
+
+void ReadContext::Repaired(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason), true}); }
+
+bool HasBlockingFault(const std::vector<LoadFault>& faults) {
+    return std::any_of(faults.begin(), faults.end(), [](const LoadFault& f) { return !f.repaired; });
+}
+
+void LogFaults(const std::vector<LoadFault>& faults) {
+    for (const LoadFault& f : faults) {
+        if (f.repaired) {
+            Log::Warning(f.ToString() + " (repaired for this run; --check reports it)");
+        } else {
+            Log::Error(f.ToString());
+        }
+    }
+}
 
 void ReadContext::TakeFaults(std::vector<LoadFault>& into) {
     into.insert(into.end(), faults_.begin(), faults_.end());

@@ -14,6 +14,10 @@ struct LoadFault {
     std::string file;
     std::string jsonPath;
     std::string reason;
+    /// A value the engine can still use after repairing it (a negative radius,
+    /// a body without mass): `--check` reports it like any fault, while a game
+    /// loading the content warns once and goes on.
+    bool repaired = false;
     /// "FILE: JSON.PATH: reason"
     [[nodiscard]] std::string ToString() const;
     friend bool operator==(const LoadFault&, const LoadFault&) = default;
@@ -22,6 +26,11 @@ struct LoadFault {
 /// Adds `fault` to `faults` unless the same fault is there already (one asset
 /// reached from several fields reports its fault once).
 void AddUniqueFault(std::vector<LoadFault>& faults, LoadFault fault);
+/// True when any of `faults` stops the content from loading (one that is not repaired).
+[[nodiscard]] bool HasBlockingFault(const std::vector<LoadFault>& faults);
+/// Writes `faults` to the log as a running game reports them: an error each,
+/// or a warning for one that is repaired for this run.
+void LogFaults(const std::vector<LoadFault>& faults);
 
 /// What reading a JSON value into an engine value needs: where faults go and
 /// how references are resolved. The scene loader, the prefab instancer and the
@@ -32,6 +41,8 @@ public:
 
     /// Records a fault at the current JSON path.
     void Fault(std::string reason);
+    /// Records a fault the engine repairs at run time (see LoadFault::repaired).
+    void Repaired(std::string reason);
     [[nodiscard]] const std::vector<LoadFault>& Faults() const { return faults_; }
     [[nodiscard]] bool HasFaults() const { return !faults_.empty(); }
     void TakeFaults(std::vector<LoadFault>& into);

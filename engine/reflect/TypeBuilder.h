@@ -74,6 +74,24 @@ public:
         return *this;
     }
 
+    /// A data member with a rule its value must keep: `check` says what is
+    /// wrong with a value ("" when nothing is). A value that breaks it is a
+    /// fault `--check` reports; the engine repairs it at run time, so a game
+    /// loading the content only warns.
+    template <class F, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
+    TypeBuilder& Field(const char* name, F B::*member, std::type_identity_t<std::string (*)(const F&)> check) {
+        Field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.read = [member, check](void* self, const Json& j, ReadContext& ctx) {
+            F& value = static_cast<T*>(self)->*member;
+            if (!TypeOf<F>()->Read(&value, j, ctx)) return false;
+            std::string problem = check(value);
+            if (!problem.empty()) ctx.Repaired(std::move(problem));
+            return true;
+        };
+        return *this;
+    }
+
     /// A value read through a getter and written through a setter.
     template <class V, class G, class S>
     TypeBuilder& Property(const char* name, G getter, S setter) {

@@ -393,7 +393,7 @@ SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string&
     }
     b.ReadPending();
     r.faults = b.TakeAllFaults();
-    if (r.faults.empty()) {
+    if (!HasBlockingFault(r.faults)) {
         r.scene = std::move(scene);
     } else {
         scene->DestroyAll();
@@ -404,10 +404,8 @@ SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string&
 void SceneLoader::InstallSceneFactory(Engine& engine) {
     engine.GetSceneManager().SetSceneFactory([](Engine&, const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
         Result r = LoadScene(name);
-        if (!r.scene) {
-            for (const LoadFault& f : r.faults) Log::Error(f.ToString());
-            error = std::to_string(r.faults.size()) + " fault(s) in its content";
-        }
+        LogFaults(r.faults);
+        if (!r.scene) error = std::to_string(r.faults.size()) + " fault(s) in its content";
         return std::move(r.scene);
     });
 }
@@ -421,7 +419,7 @@ SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::ve
     b.ReadPending();
     std::vector<LoadFault> found = b.TakeAllFaults();
     faults.insert(faults.end(), found.begin(), found.end());
-    if (!found.empty() && obj) {
+    if (HasBlockingFault(found) && obj) {
         if (auto root = into.TakeRoot(obj)) root.reset();
         return nullptr;
     }
@@ -432,7 +430,7 @@ SceneObject* Instantiate(Engine& engine, const Prefab& prefab, SceneObject* pare
     Scene holding("(instantiating)");
     std::vector<LoadFault> faults;
     SceneObject* built = SceneLoader::BuildPrefab(prefab, holding, faults, &engine);
-    for (const LoadFault& f : faults) Log::Error(f.ToString());
+    LogFaults(faults);
     if (!built) return nullptr;
     std::unique_ptr<SceneObject> root = holding.TakeRoot(built);
     if (parent) return parent->AddChild(std::move(root));

@@ -9,6 +9,7 @@ namespace tw {
 namespace {
 
 struct Member {
+    explicit Member(std::string n) : name(std::move(n)) {}
     std::string name;
     EnabledSlot slot;
 };
@@ -20,7 +21,7 @@ std::string Order(const EnabledSet<Member>& set) {
 }
 
 TEST(EnabledSetTest, AMemberBackBeforeTheNextCompactionKeepsItsPlace) {
-    Member a{"a"}, b{"b"}, c{"c"};
+    Member a("a"), b("b"), c("c");
     EnabledSet<Member> set;
     for (Member* m : {&a, &b, &c}) set.Add(m, m->slot);
     set.Remove(&b, b.slot);
@@ -40,7 +41,7 @@ TEST(EnabledSetTest, AMemberBackBeforeTheNextCompactionKeepsItsPlace) {
 }
 
 TEST(EnabledSetTest, APassToTheSizeItBeganWithNeverMeetsAMemberTwice) {
-    Member a{"a"}, b{"b"}, c{"c"};
+    Member a("a"), b("b"), c("c");
     EnabledSet<Member> set;
     set.Add(&a, a.slot);
     set.Add(&b, b.slot);

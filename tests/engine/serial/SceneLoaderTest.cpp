@@ -155,6 +155,37 @@ TEST_F(SceneLoaderTest, ReportsEveryFaultWithFileAndPath) {
     EXPECT_EQ(Texts(r.faults), want);
 }
 
+// Values the physics repairs (a negative size, a body without mass) are faults
+// for the content check, but a game loading the scene goes on with a warning each.
+TEST_F(SceneLoaderTest, RepairableValuesAreFaultsThatStillLoadWithAWarning) {
+    auto r = Load(R"({ "format": 1, "objects": [
+        { "name": "Ball", "components": [ { "type": "SphereCollider", "radius": -0.5 },
+                                          { "type": "Rigidbody", "mass": 0, "drag": -1 } ] },
+        { "name": "Crate", "components": [ { "type": "BoxCollider", "size": [1, -2, 1] } ] } ] })");
+    ASSERT_TRUE(r.scene) << "nothing here stops the scene";
+    std::vector<std::string> want = {
+        "content/scenes/T.scene.json: objects[0].components[0].radius: a length must not be negative, not -0.5: the "
+        "physics uses 0.5",
+        "content/scenes/T.scene.json: objects[0].components[1].mass: a mass must be above 0 kg, not 0: the body gets "
+        "the smallest mass the physics takes",
+        "content/scenes/T.scene.json: objects[0].components[1].drag: a drag must not be negative, not -1: no drag is "
+        "used",
+        "content/scenes/T.scene.json: objects[1].components[0].size: a size must not be negative, not [1, -2, 1]: the "
+        "physics uses [1, 2, 1]",
+    };
+    EXPECT_EQ(Texts(r.faults), want);
+    LogCapture log;
+    LogFaults(r.faults);
+    ASSERT_EQ(log.Entries().size(), 4u);
+    EXPECT_EQ(log.Entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Entries()[0].text, want[0] + " (repaired for this run; --check reports it)");
+
+    // With a blocking fault beside them, the scene does not load.
+    auto broken = Load(R"({ "format": 1, "objects": [
+        { "name": "Ball", "components": [ { "type": "SphereCollider", "radius": -0.5 }, { "type": "Nope" } ] } ] })");
+    EXPECT_FALSE(broken.scene);
+}
+
 TEST_F(SceneLoaderTest, RejectsMalformedFilesWithoutCrashing) {
     struct Case {
         const char* text;
