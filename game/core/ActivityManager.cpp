@@ -10,14 +10,11 @@
 #include "game/core/Saturating.h"
 #include "game/core/SaveManager.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/StoredKeys.h"
 
 using namespace tw;
 
 namespace game {
-
-namespace {
-constexpr const char* kUnlockedKey = "UnlockedLevels";
-}
 
 ActivityManager* ActivityManager::Instance(const tw::Engine& engine) { return SceneInstance<ActivityManager>::Get(engine); }
 
@@ -86,8 +83,8 @@ void ActivityManager::NexActivityUnlock() {
     SaveManager* save = saveManager.Get();
     if (!save) return;
     Store& store = GetEngine().Get<Store>();
-    int unlocked = store.GetInt(kUnlockedKey, 0);
-    if (unlocked == save->GetActivity()) store.SetInt(kUnlockedKey, SaturatingAdd(unlocked, 1));
+    int unlocked = store.GetInt(StoredKeys::kUnlockedLevels, 0);
+    if (unlocked == save->GetActivity()) store.SetInt(StoredKeys::kUnlockedLevels, SaturatingAdd(unlocked, 1));
 }
 
 void ActivityManager::NexActivityUnlock(int i) {

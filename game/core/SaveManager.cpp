@@ -6,29 +6,25 @@
 #include "engine/ui/Text.h"
 #include "game/core/Saturating.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/StoredKeys.h"
 #include "game/core/UIManager.h"
 
 using namespace tw;
 
 namespace game {
 
-namespace {
-constexpr const char* kActivityKey = "Activity";
-constexpr const char* kCashKey = "Cash";
-}  // namespace
-
 SaveManager* SaveManager::Instance(const tw::Engine& engine) { return SceneInstance<SaveManager>::Get(engine); }
 
 void SaveManager::Awake() { SceneInstance<SaveManager>::Register(this); }
 
-int SaveManager::GetActivity() const { return GetEngine().Get<Store>().GetInt(kActivityKey, 0); }
+int SaveManager::GetActivity() const { return GetEngine().Get<Store>().GetInt(StoredKeys::kActivity, 0); }
 
-void SaveManager::SetActivity(int value) { GetEngine().Get<Store>().SetInt(kActivityKey, value); }
+void SaveManager::SetActivity(int value) { GetEngine().Get<Store>().SetInt(StoredKeys::kActivity, value); }
 
-int SaveManager::GetCash() const { return GetEngine().Get<Store>().GetInt(kCashKey, 0); }
+int SaveManager::GetCash() const { return GetEngine().Get<Store>().GetInt(StoredKeys::kCash, 0); }
 
 void SaveManager::SetCash(int value) {
-    GetEngine().Get<Store>().SetInt(kCashKey, SaturatingAdd(GetCash(), value));
+    GetEngine().Get<Store>().SetInt(StoredKeys::kCash, SaturatingAdd(GetCash(), value));
     UpdateCashText();
 }
 
