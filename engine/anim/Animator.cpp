@@ -595,7 +595,7 @@ void Animator::ApplyPose() {
     if (pose_.hipsWeight > 0)
         if (Transform* hips = bones_[static_cast<size_t>(HumanBone::Hips)].Get())
             hips->SetLocalPosition(hipsBindPosition_ + Vector3(0, pose_.hipsOffset.y * hipsBindPosition_.y, 0));
-    static PlainReadContext writer;
+    PlainReadContext writer;  // holds nothing until a value fails to fit, which a curve never makes it do
     for (size_t k = 0; k < bindings_.size() && k < pose_.properties.size(); ++k) {
         if (pose_.propertyWeights[k] <= 0) continue;
         const Binding& b = bindings_[k];

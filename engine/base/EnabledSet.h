@@ -29,22 +29,25 @@ public:
     /// Adds `member` (which keeps `slot` for this set). Adding a member that is already in the set does nothing.
     void Add(T* member, EnabledSlot& slot) {
         const int i = slot.index;
-        if (i >= 0 && static_cast<size_t>(i) < entries_.size()) {
-            if (entries_[i].member == member) return;
-            if (slot.epoch == epoch_ && !entries_[i].member) {
-                entries_[i] = {member, &slot};
+        if (i >= 0 && static_cast<size_t>(i) < members_.size()) {
+            if (members_[i] == member) return;
+            if (slot.epoch == epoch_ && !members_[i]) {
+                members_[i] = member;
+                slots_[i] = &slot;
                 return;
             }
         }
-        slot.index = static_cast<int>(entries_.size());
-        entries_.push_back({member, &slot});
+        slot.index = static_cast<int>(members_.size());
+        members_.push_back(member);
+        slots_.push_back(&slot);
     }
 
     /// Removes `member`, leaving a gap that only it may fill before the next compaction.
     void Remove(T* member, EnabledSlot& slot) {
         const int i = slot.index;
-        if (i < 0 || static_cast<size_t>(i) >= entries_.size() || entries_[i].member != member) return;
-        entries_[i] = {nullptr, nullptr};
+        if (i < 0 || static_cast<size_t>(i) >= members_.size() || members_[i] != member) return;
+        members_[i] = nullptr;
+        slots_[i] = nullptr;
         slot.epoch = epoch_;
         hasGaps_ = true;
     }
@@ -52,13 +55,13 @@ public:
     /// True when `member` (with its `slot`) is in the set.
     [[nodiscard]] bool Contains(const T* member, const EnabledSlot& slot) const {
         const int i = slot.index;
-        return i >= 0 && static_cast<size_t>(i) < entries_.size() && entries_[i].member == member;
+        return i >= 0 && static_cast<size_t>(i) < members_.size() && members_[i] == member;
     }
 
     /// Positions, gaps included.
-    [[nodiscard]] size_t size() const { return entries_.size(); }
+    [[nodiscard]] size_t size() const { return members_.size(); }
     /// The member at position `i`, or null for a gap.
-    [[nodiscard]] T* operator[](size_t i) const { return entries_[i].member; }
+    [[nodiscard]] T* operator[](size_t i) const { return members_[i]; }
 
     /// Closes the gaps, keeping the order. Only between passes.
     void Compact() {
@@ -66,20 +69,20 @@ public:
         hasGaps_ = false;
         ++epoch_;
         size_t w = 0;
-        for (size_t r = 0; r < entries_.size(); ++r) {
-            if (!entries_[r].member) continue;
-            entries_[r].slot->index = static_cast<int>(w);
-            entries_[w++] = entries_[r];
+        for (size_t r = 0; r < members_.size(); ++r) {
+            if (!members_[r]) continue;
+            slots_[r]->index = static_cast<int>(w);
+            members_[w] = members_[r];
+            slots_[w++] = slots_[r];
         }
-        entries_.resize(w);
+        members_.resize(w);
+        slots_.resize(w);
     }
 
 private:
-    struct Entry {
-        T* member;
-        EnabledSlot* slot;
-    };
-    std::vector<Entry> entries_;
+    // Apart, so that a pass walks a dense list of members.
+    std::vector<T*> members_;
+    std::vector<EnabledSlot*> slots_;
     unsigned epoch_ = 0;
     bool hasGaps_ = false;
 };

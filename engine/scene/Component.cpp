@@ -19,16 +19,11 @@ void SetComponentTypeNameLookup(ComponentTypeNameFn lookup) { gTypeNameLookup = 
 Component::~Component() {
     // Destruction normally ended the routines already; this covers a component
     // dropped with an object that was never torn down.
-    if (owner_)
-        if (Engine* engine = owner_->FindEngine()) engine->Routines().StopOwner(GetId());
+    if (engine_) engine_->Routines().StopOwner(GetId());
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
-Engine& Component::GetEngine() const {
-    TW_ASSERT(owner_, "GetEngine on a component that is not attached to an object");
-    return owner_->GetEngine();
-}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -64,13 +59,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    if (owner_)
-        if (Engine* engine = owner_->FindEngine()) engine->Routines().Stop(handle);
+    if (engine_) engine_->Routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (owner_)
-        if (Engine* engine = owner_->FindEngine()) engine->Routines().StopOwner(GetId());
+    if (engine_) engine_->Routines().StopOwner(GetId());
 }
 
 namespace {

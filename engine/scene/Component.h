@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/base/Assert.h"
 #include "engine/base/EnabledSet.h"
 #include "engine/base/Object.h"
 #include "engine/base/Ref.h"
@@ -41,8 +42,12 @@ public:
 
     [[nodiscard]] SceneObject& GetSceneObject() const { return *owner_; }
     [[nodiscard]] Transform& GetTransform() const;
-    /// The engine that runs this component's scene (see SceneObject::GetEngine).
-    [[nodiscard]] Engine& GetEngine() const;
+    /// The engine that runs this component's scene (see SceneObject::GetEngine);
+    /// asking while none does is a programming error.
+    [[nodiscard]] Engine& GetEngine() const {
+        TW_ASSERT(engine_, "GetEngine on " + DebugName() + ", which no engine runs (not attached, or still being built)");
+        return *engine_;
+    }
 
     /// The component's own switch.
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -106,6 +111,7 @@ private:
     friend class Engine;
 
     SceneObject* owner_ = nullptr;
+    Engine* engine_ = nullptr;  // the engine that runs the owner's scene (kept by SceneObject)
     bool enabled_ = true;
     bool awake_ = false;
     bool started_ = false;

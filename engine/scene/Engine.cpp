@@ -29,8 +29,8 @@ Engine& EngineSystem::GetEngine() const {
 Engine::Engine() {
     active_ = std::make_unique<Scene>("Untitled");
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
-    active_->engine_ = this;
-    persistent_->engine_ = this;
+    active_->SetEngine(this);
+    persistent_->SetEngine(this);
     active_->Activate();
     persistent_->Activate();
 }
@@ -95,11 +95,11 @@ void Engine::SetActiveScene(std::unique_ptr<Scene> scene) {
     TW_ASSERT(!scene->engine_ || scene->engine_ == this, "SetActiveScene with a scene that another engine runs");
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>("(switching)");
-    active_->engine_ = this;
+    active_->SetEngine(this);
     active_->Activate();
     old->DestroyAll();
     old.reset();
-    scene->engine_ = this;
+    scene->SetEngine(this);
     active_ = std::move(scene);
     active_->Activate();
 }

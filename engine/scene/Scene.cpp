@@ -12,6 +12,11 @@ Scene::~Scene() {
     roots_.clear();
 }
 
+void Scene::SetEngine(Engine* engine) {
+    engine_ = engine;
+    for (auto& r : roots_) r->SetScene(this);
+}
+
 Engine& Scene::GetEngine() const {
     TW_ASSERT(engine_, "Scene::GetEngine on scene '" + name_ + "', which no engine runs yet (SetActiveScene first)");
     return *engine_;

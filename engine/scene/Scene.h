@@ -62,6 +62,8 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    // Hands the scene to `engine`; every object and component learns its engine.
+    void SetEngine(Engine* engine);
     std::string name_;
     Engine* engine_ = nullptr;
     bool live_ = false;

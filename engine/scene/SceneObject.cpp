@@ -37,13 +37,6 @@ SceneObject* SceneObject::FindAmong(const std::vector<std::unique_ptr<SceneObjec
     return nullptr;
 }
 
-Engine& SceneObject::GetEngine() const {
-    TW_ASSERT(scene_, "GetEngine on " + Path() + ", which is in no scene (still being built?)");
-    return scene_->GetEngine();
-}
-
-Engine* SceneObject::FindEngine() const { return scene_ ? scene_->FindEngine() : nullptr; }
-
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) { transform_.owner_ = this; }
 
 SceneObject::~SceneObject() {
@@ -134,6 +127,9 @@ void SceneObject::TearDown() {
 
 void SceneObject::SetScene(Scene* scene) {
     scene_ = scene;
+    engine_ = scene ? scene->FindEngine() : nullptr;
+    for (auto& c : components_) c->engine_ = engine_;
+    transform_.engine_ = engine_;
     for (auto& c : children_) c->SetScene(scene);
 }
 
@@ -190,7 +186,7 @@ SceneObject* SceneObject::CreateChild(std::string name) {
     auto child = std::make_unique<SceneObject>(std::move(name));
     SceneObject* raw = child.get();
     raw->parent_ = this;
-    raw->scene_ = scene_;
+    raw->SetScene(scene_);
     children_.push_back(std::move(child));
     raw->RefreshActive();
     return raw;
@@ -237,6 +233,7 @@ std::string SceneObject::Path() const {
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
+    c->engine_ = engine_;
     components_.push_back(std::move(component));
     if (activeInHierarchy_) {
         Engine& engine = GetEngine();

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -42,9 +43,12 @@ public:
     /// The engine that runs this object's scene; asking while none does (an
     /// object being built, or in a scene not yet handed to an engine) is a
     /// programming error.
-    [[nodiscard]] Engine& GetEngine() const;
+    [[nodiscard]] Engine& GetEngine() const {
+        TW_ASSERT(engine_, "GetEngine on " + Path() + ", which no engine runs (still being built?)");
+        return *engine_;
+    }
     /// The engine that runs this object's scene, or null.
-    [[nodiscard]] Engine* FindEngine() const;
+    [[nodiscard]] Engine* FindEngine() const { return engine_; }
     [[nodiscard]] SceneObject* GetParent() const { return parent_; }
     [[nodiscard]] size_t ChildCount() const { return children_.size(); }
     [[nodiscard]] SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
@@ -156,6 +160,7 @@ private:
     bool destroying_ = false;
     Transform transform_;
     Scene* scene_ = nullptr;
+    Engine* engine_ = nullptr;  // the engine that runs scene_, kept with it for every object and component
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

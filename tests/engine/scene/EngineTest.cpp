@@ -344,7 +344,7 @@ TEST_F(EngineTest, ProgrammingErrorsSayWhatWasDoneWrong) {
     Ref<SceneObject> unset;
     EXPECT_DEBUG_DEATH((void)unset->GetName(), "a Ref was dereferenced while unset");
     Component loose;
-    EXPECT_DEBUG_DEATH((void)loose.GetEngine(), "not attached to an object");
+    EXPECT_DEBUG_DEATH((void)loose.GetEngine(), "which no engine runs");
     Scene unrun("Built");
     EXPECT_DEBUG_DEATH((void)unrun.GetEngine(), "which no engine runs yet");
     Recorder* r = AddRecorder(*Create("A"), nullptr, "A");
