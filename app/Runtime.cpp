@@ -12,12 +12,12 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/WindowEvents.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/services/Application.h"
@@ -138,7 +138,9 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     return true;
 }
 
-Engine& Runtime::engine() const { return *impl_->engine; }
+Engine& Runtime::engine() const {
+    return *impl_->engine;
+}
 
 // The cursor as the game asks for it (the orbit rig locks and hides it while the
 // mouse turns the camera), applied when it changes.

@@ -65,7 +65,9 @@ SceneObject& FindObject(Engine& engine, const std::string& path) {
     return *o;
 }
 
-SceneObject* TryFind(Engine& engine, const std::string& path) { return engine.Find(path); }
+SceneObject* TryFind(Engine& engine, const std::string& path) {
+    return engine.Find(path);
+}
 
 // What the members of registered type `typeName` belong to on `o` (see FindMemberOwner).
 Object* FindTyped(SceneObject& o, const std::string& typeName, const TypeInfo*& typeOut) {
@@ -95,7 +97,8 @@ FieldRef FindField(Engine& engine, const std::string& path, const std::string& c
     if (!self) throw CommandError(path + " has no " + typeName + " component");
     if (const FieldInfo* f = type->FindField(fieldName)) return {self, type, f, fieldName};
     for (const TypeInfo* t = type; t; t = t->Base())
-        if (t->readRuntimeMember && t->readRuntimeMember(t->cast(self), fieldName)) return {self, t, nullptr, fieldName};
+        if (t->readRuntimeMember && t->readRuntimeMember(t->cast(self), fieldName))
+            return {self, t, nullptr, fieldName};
     throw CommandError("unknown field \"" + fieldName + "\" of " + typeName);
 }
 
@@ -139,7 +142,9 @@ std::string ObjectText(SceneObject& o) {
     throw CommandError(o.Path() + " has no Text or InputField");
 }
 
-std::string Show(const Json& j) { return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump(); }
+std::string Show(const Json& j) {
+    return j.is_string() ? "\"" + j.get<std::string>() + "\"" : j.dump();
+}
 
 bool CompareInt(int a, const std::string& op, int b) {
     if (op == "==") return a == b;
@@ -165,7 +170,8 @@ int ArgInt(const Words& w, size_t i, const char* what) {
 
 double ArgNumber(const Words& w, size_t i, const char* what) {
     auto v = str::ParseDouble(w[i]);
-    if (!v || !std::isfinite(*v)) throw CommandError(std::string(what) + " must be a number, got \"" + w[i] + "\"");
+    if (!v || !std::isfinite(*v))
+        throw CommandError(std::string(what) + " must be a number, got \"" + w[i] + "\"");
     return *v;
 }
 
@@ -187,7 +193,9 @@ const std::string& KnownKey(const std::string& name) {
     return name;
 }
 
-std::string_view FirstWord(std::string_view name) { return name.substr(0, name.find(' ')); }
+std::string_view FirstWord(std::string_view name) {
+    return name.substr(0, name.find(' '));
+}
 
 size_t NameWords(std::string_view name) {
     return 1 + static_cast<size_t>(std::count(name.begin(), name.end(), ' '));
@@ -348,14 +356,15 @@ const std::vector<Verb> kVerbs = {
          FieldRef f = FindField(r.engine(), w[1], w[2]);
          if (!f.field) {
              std::string error;
-             if (!f.type->writeRuntimeMember || !f.type->writeRuntimeMember(f.type->cast(f.self), f.name,
-                                                                            ParseValue(w[3]), error))
+             if (!f.type->writeRuntimeMember ||
+                 !f.type->writeRuntimeMember(f.type->cast(f.self), f.name, ParseValue(w[3]), error))
                  throw CommandError(error.empty() ? "\"" + f.name + "\" cannot be set" : error);
              return;
          }
          ScriptContext ctx(r.engine(), TryFind(r.engine(), w[1]));
          if (!f.field->read(FieldSelf(*f.field, *f.self), ParseValue(w[3]), ctx)) {
-             throw CommandError(ctx.Faults().empty() ? "the value does not fit" : ctx.Faults().front().reason);
+             throw CommandError(ctx.Faults().empty() ? "the value does not fit"
+                                                     : ctx.Faults().front().reason);
          }
      }},
     {{"click", "click PATH", 1, 1},
@@ -379,7 +388,8 @@ const std::vector<Verb> kVerbs = {
          r.engine().Get<Input>().Feed().MouseButton(0, true);
          r.Frames(1);
          for (int i = 1; i <= kSteps; ++i) {
-             r.engine().Get<Input>().Feed().MouseMove(*from + (*to - *from) * (static_cast<float>(i) / kSteps));
+             r.engine().Get<Input>().Feed().MouseMove(*from +
+                                                      (*to - *from) * (static_cast<float>(i) / kSteps));
              r.Frames(1);
          }
          r.engine().Get<Input>().Feed().MouseButton(0, false);
@@ -396,7 +406,8 @@ const std::vector<Verb> kVerbs = {
          // reach is not typed into.
          const Ref<InputField> ref(field);
          ClickAt(r, *centre);
-         if (!ref.Get() || !ref.Get()->isFocused()) throw CommandError(w[1] + " could not be focused by a click");
+         if (!ref.Get() || !ref.Get()->isFocused())
+             throw CommandError(w[1] + " could not be focused by a click");
          r.engine().Get<Input>().Feed().TextInput(w[2]);
          r.Frames(1);
          r.engine().Get<Input>().Feed().KeyDown("Return");
@@ -417,13 +428,15 @@ const std::vector<Verb> kVerbs = {
          r.Frames(1);
      }},
     {{"mouse move", "mouse move X Y", 2, 2},
-     [](ScriptRunner& r, const Words& w) {
-         r.engine().Get<Input>().Feed().MouseMove(ArgPoint(w, 2));
-     }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseMove(ArgPoint(w, 2)); }},
     {{"mouse down", "mouse down left/middle/right", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), true); }},
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), true);
+     }},
     {{"mouse up", "mouse up left/middle/right", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), false); }},
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), false);
+     }},
     {{"touch begin", "touch begin ID X Y", 3, 3},
      [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
@@ -460,7 +473,8 @@ const std::vector<Verb> kVerbs = {
      [](ScriptRunner& r, const Words& w) { r.engine().Get<Store>().SetInt(w[2], ArgInt(w, 3, "a value")); }},
     {{"store delete", "store delete KEY", 1, 1},
      [](ScriptRunner& r, const Words& w) { r.engine().Get<Store>().DeleteKey(w[2]); }},
-    {{"store clear", "store clear", 0, 0}, [](ScriptRunner& r, const Words&) { r.engine().Get<Store>().DeleteAll(); }},
+    {{"store clear", "store clear", 0, 0},
+     [](ScriptRunner& r, const Words&) { r.engine().Get<Store>().DeleteAll(); }},
     {{"platform", "platform desktop/android/iphone", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          auto p = Application::ParsePlatform(w[1]);
@@ -469,7 +483,8 @@ const std::vector<Verb> kVerbs = {
      }},
     {{"network on", "network on", 0, 0},
      [](ScriptRunner& r, const Words&) {
-         r.engine().Get<Application>().SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+         r.engine().Get<Application>().SetReachabilityOverride(
+             NetworkReachability::ReachableViaLocalAreaNetwork);
      }},
     {{"network off", "network off", 0, 0},
      [](ScriptRunner& r, const Words&) {
@@ -499,16 +514,16 @@ const std::vector<Verb> kVerbs = {
          r.out() << (FindObject(r.engine(), w[2]).activeInHierarchy() ? "true" : "false") << std::endl;
      }},
     {{"print text", "print text PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.out() << ObjectText(FindObject(r.engine(), w[2])) << std::endl; }},
+     [](ScriptRunner& r, const Words& w) {
+         r.out() << ObjectText(FindObject(r.engine(), w[2])) << std::endl;
+     }},
     {{"print field", "print field PATH Component.Field", 2, 2},
      [](ScriptRunner& r, const Words& w) {
          Json j = ReadField(FindField(r.engine(), w[2], w[3]));
          r.out() << (j.is_string() ? j.get<std::string>() : j.dump()) << std::endl;
      }},
     {{"print scene", "print scene", 0, 0},
-     [](ScriptRunner& r, const Words&) {
-         r.out() << r.engine().ActiveScene().GetName() << std::endl;
-     }},
+     [](ScriptRunner& r, const Words&) { r.out() << r.engine().ActiveScene().GetName() << std::endl; }},
     {{"screenshot", "screenshot FILE", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().screenshot) throw CommandError("\"screenshot\" is not available yet in this build");
@@ -539,13 +554,21 @@ const std::vector<Check> kChecks = {
          return !has;
      }},
     {{"active", "active PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w, std::string& got) { return ActiveState(r.engine(), w[1], got) == "active"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         return ActiveState(r.engine(), w[1], got) == "active";
+     }},
     {{"inactive", "inactive PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w, std::string& got) { return ActiveState(r.engine(), w[1], got) == "inactive"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         return ActiveState(r.engine(), w[1], got) == "inactive";
+     }},
     {{"exists", "exists PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w, std::string& got) { return Presence(r.engine(), w[1], got) == "exists"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         return Presence(r.engine(), w[1], got) == "exists";
+     }},
     {{"missing", "missing PATH", 1, 1},
-     [](ScriptRunner& r, const Words& w, std::string& got) { return Presence(r.engine(), w[1], got) == "missing"; }},
+     [](ScriptRunner& r, const Words& w, std::string& got) {
+         return Presence(r.engine(), w[1], got) == "missing";
+     }},
     {{"text", "text PATH ==/!= \"TEXT\"", 3, 3},
      [](ScriptRunner& r, const Words& w, std::string& got) {
          bool equal = IsEquality(w[2]);
@@ -592,9 +615,13 @@ const std::vector<Check> kChecks = {
 
 }  // namespace
 
-const std::vector<ScriptVerbs::Verb>& ScriptVerbs::Verbs() { return kVerbs; }
+const std::vector<ScriptVerbs::Verb>& ScriptVerbs::Verbs() {
+    return kVerbs;
+}
 
-const std::vector<ScriptVerbs::Check>& ScriptVerbs::Checks() { return kChecks; }
+const std::vector<ScriptVerbs::Check>& ScriptVerbs::Checks() {
+    return kChecks;
+}
 
 void ScriptVerbs::Run(ScriptRunner& runner, const Words& words) {
     const Verb& verb = Pick(kVerbs, words, "verb");

@@ -93,9 +93,10 @@ int main() {
     feed.Reset();
 
     const double perFrame = static_cast<double>(idle.allocations + walk.allocations + drive.allocations) / (3 * kFrames);
-    std::printf("{\"workload\":\"G0\",\"frames\":%d,\"idle_ms\":%.4f,\"walk_ms\":%.4f,\"drive_ms\":%.4f,"
-                "\"idle_allocs\":%lu,\"walk_allocs\":%lu,\"drive_allocs\":%lu,\"allocs_per_frame\":%.4f}\n",
-                3 * kFrames, idle.ms, walk.ms, drive.ms, idle.allocations, walk.allocations, drive.allocations,
-                perFrame);
+    std::printf(
+        "{\"workload\":\"G0\",\"frames\":%d,\"idle_ms\":%.4f,\"walk_ms\":%.4f,\"drive_ms\":%.4f,"
+        "\"idle_allocs\":%lu,\"walk_allocs\":%lu,\"drive_allocs\":%lu,\"allocs_per_frame\":%.4f}\n",
+        3 * kFrames, idle.ms, walk.ms, drive.ms, idle.allocations, walk.allocations, drive.allocations,
+        perFrame);
     return 0;
 }

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/store/Store.h"
@@ -75,8 +75,10 @@ int main() {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double ms = wall * 1000.0 / kFrames;
     const GlRenderer::Stats& stats = gl->lastFrameStats();
-    std::printf("{\"workload\":\"R0\",\"width\":%d,\"height\":%d,\"frames\":%d,\"ms_per_frame\":%.3f,\"fps\":%.1f,"
-                "\"draw_calls\":%d,\"ui_draw_calls\":%d}\n",
-                engine.GetScreen().width(), engine.GetScreen().height(), kFrames, ms, 1000.0 / ms, stats.drawCalls, stats.uiDrawCalls);
+    std::printf(
+        "{\"workload\":\"R0\",\"width\":%d,\"height\":%d,\"frames\":%d,\"ms_per_frame\":%.3f,\"fps\":%.1f,"
+        "\"draw_calls\":%d,\"ui_draw_calls\":%d}\n",
+        engine.GetScreen().width(), engine.GetScreen().height(), kFrames, ms, 1000.0 / ms, stats.drawCalls,
+        stats.uiDrawCalls);
     return 0;
 }

@@ -14,7 +14,9 @@ inline long long flips = 0;
 
 class Spinner final : public tw::Component {
 public:
-    void Update() override { GetTransform().Rotate({0, 100.0f * GetEngine().GetTime().deltaTime(), 0}, true); }
+    void Update() override {
+        GetTransform().Rotate({0, 100.0f * GetEngine().GetTime().deltaTime(), 0}, true);
+    }
 };
 
 class Flipper final : public tw::Component {

@@ -9,7 +9,9 @@ namespace tw {
 
 AnimationSystem::AnimationSystem() = default;
 
-void AnimationSystem::OnAdded() { defaultProbe_ = ik::PhysicsGroundProbe::Make(GetEngine()); }
+void AnimationSystem::OnAdded() {
+    defaultProbe_ = ik::PhysicsGroundProbe::Make(GetEngine());
+}
 
 void AnimationSystem::SetDefaultGroundProbe(ik::GroundProbe probe) {
     defaultProbe_ = probe ? std::move(probe) : ik::PhysicsGroundProbe::Make(GetEngine());

@@ -8,8 +8,8 @@
 #include "engine/anim/IAnimatorMoveHandler.h"
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/MemberPath.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -35,10 +35,13 @@ std::optional<Json> ReadParameter(const Animator& a, std::string_view name) {
     const std::optional<AnimatorParameterType> type = a.ParameterType(name);
     if (!type) return std::nullopt;
     switch (*type) {
-        case AnimatorParameterType::Float: return Json(a.GetFloat(name));
-        case AnimatorParameterType::Int: return Json(a.GetInteger(name));
+        case AnimatorParameterType::Float:
+            return Json(a.GetFloat(name));
+        case AnimatorParameterType::Int:
+            return Json(a.GetInteger(name));
         case AnimatorParameterType::Bool:
-        case AnimatorParameterType::Trigger: return Json(a.GetBool(name));
+        case AnimatorParameterType::Trigger:
+            return Json(a.GetBool(name));
     }
     return std::nullopt;
 }
@@ -65,7 +68,10 @@ bool WriteParameter(Animator& a, std::string_view name, const Json& value, std::
             return true;
         case AnimatorParameterType::Trigger:
             if (!flag) break;
-            if (value.get<bool>()) a.SetTrigger(name); else a.ResetTrigger(name);
+            if (value.get<bool>())
+                a.SetTrigger(name);
+            else
+                a.ResetTrigger(name);
             return true;
     }
     error = "parameter \"" + std::string(name) + "\" is a " + ParamTypeName(*type) + ", not " + value.dump();
@@ -89,12 +95,14 @@ TW_REGISTER_COMPONENT(Animator, tw::Component) {
 
 void Animator::OnEnable() {
     AnimationSystem* system = GetEngine().Find<AnimationSystem>();
-    TW_ASSERT(system, "An Animator was enabled in an engine without an AnimationSystem (add one at start-up)");
+    TW_ASSERT(system,
+              "An Animator was enabled in an engine without an AnimationSystem (add one at start-up)");
     if (system) system->Animators().Add(this, animSlot_);
 }
 
 void Animator::OnDisable() {
-    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Animators().Remove(this, animSlot_);
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>())
+        system->Animators().Remove(this, animSlot_);
 }
 
 // ---- Parameters ----------------------------------------------------------
@@ -366,7 +374,8 @@ void Animator::Rebind() {
         } else {
             b.kind = BindingKind::FloatField;
             const std::optional<MemberPath> member = MemberPath::Parse(property);
-            const TypeInfo* type = member && member->object.empty() ? TypeRegistry::Find(member->type) : nullptr;
+            const TypeInfo* type =
+                member && member->object.empty() ? TypeRegistry::Find(member->type) : nullptr;
             const FieldInfo* field = type ? type->FindField(member->member) : nullptr;
             if (field && field->type == TypeOf<float>())
                 if (Component* c = FindComponentOfType(*target, type)) {

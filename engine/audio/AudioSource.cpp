@@ -56,7 +56,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
         return;
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (AudioMixer* mixer = MixerOf(*this)) mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
+    if (AudioMixer* mixer = MixerOf(*this))
+        mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
 }
 
 bool AudioSource::isPlaying() const {

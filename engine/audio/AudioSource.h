@@ -9,8 +9,8 @@ namespace tw {
 /// Plays clips from a scene object: its own clip (Play, Stop, loop) and
 /// one-shots mixed over it (PlayOneShot). Sounds play through the
 /// mixer of its engine's AudioSystem (without one, nothing plays); a source
-/// plays only while it is enabled on an active object, and being disabled, deactivated or destroyed silences all of its
-/// voices, one-shots included.
+/// plays only while it is enabled on an active object, and being disabled, deactivated or destroyed silences
+/// all of its voices, one-shots included.
 class AudioSource : public Component {
 public:
     /// The source's own clip (scene files: "asset:audio/chime").

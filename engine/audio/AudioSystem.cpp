@@ -20,7 +20,9 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
     }
 }
 
-AudioSystem::~AudioSystem() { device_->Close(); }
+AudioSystem::~AudioSystem() {
+    device_->Close();
+}
 
 void AudioSystem::EndFrame() {
     device_->Update(GetEngine().GetTime().unscaledDeltaTime());

@@ -9,12 +9,14 @@
 namespace tw::detail {
 /// Prints "programming error: MESSAGE" with the expression and the place to
 /// stderr and aborts.
-[[noreturn]] void AssertFailed(const char* expression, const std::string& message, const char* file, int line);
+[[noreturn]] void AssertFailed(const char* expression, const std::string& message, const char* file,
+                               int line);
 }  // namespace tw::detail
 
 #ifndef NDEBUG
-#define TW_ASSERT(condition, message) \
-    ((condition) ? static_cast<void>(0) : ::tw::detail::AssertFailed(#condition, (message), __FILE__, __LINE__))
+#define TW_ASSERT(condition, message)   \
+    ((condition) ? static_cast<void>(0) \
+                 : ::tw::detail::AssertFailed(#condition, (message), __FILE__, __LINE__))
 #else
 #define TW_ASSERT(condition, message) static_cast<void>(0)
 #endif

@@ -7,8 +7,8 @@ namespace tw {
 /// Where one member sits in an EnabledSet. The member keeps it (one per set it
 /// can join); only the set writes it.
 struct EnabledSlot {
-    int index = -1;       ///< position in the set, or the one it last left; -1: never in it
-    unsigned epoch = 0;   ///< the set's compaction count when it left that position
+    int index = -1;      ///< position in the set, or the one it last left; -1: never in it
+    unsigned epoch = 0;  ///< the set's compaction count when it left that position
 };
 
 /// The enabled members of one kind (components a system runs each frame), in
@@ -26,7 +26,8 @@ struct EnabledSlot {
 template <class T>
 class EnabledSet {
 public:
-    /// Adds `member` (which keeps `slot` for this set). Adding a member that is already in the set does nothing.
+    /// Adds `member` (which keeps `slot` for this set). Adding a member that is already in the set does
+    /// nothing.
     void Add(T* member, EnabledSlot& slot) {
         const int i = slot.index;
         if (i >= 0 && static_cast<size_t>(i) < members_.size()) {

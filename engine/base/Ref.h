@@ -26,7 +26,9 @@ public:
     /// The target; reaching through an unset reference is a programming error.
     T* operator->() const {
         T* target = Get();
-        TW_ASSERT(target, "a Ref was dereferenced while unset (never set, or its object was destroyed): test it first");
+        TW_ASSERT(
+            target,
+            "a Ref was dereferenced while unset (never set, or its object was destroyed): test it first");
         return target;
     }
     T& operator*() const { return *operator->(); }

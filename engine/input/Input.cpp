@@ -30,7 +30,9 @@ const ButtonState* VirtualButtonState(const InputState& state, std::string_view 
 Input::Input() : state_(std::make_unique<InputState>()), feed_(*state_) {}
 Input::~Input() = default;
 
-void Input::BeginFrame() { state_->ApplyFed(); }
+void Input::BeginFrame() {
+    state_->ApplyFed();
+}
 
 // Read side ------------------------------------------------------------------
 
@@ -59,9 +61,13 @@ bool Input::GetMouseButtonUp(int button) const {
     const ButtonState* b = state_->Mouse(button);
     return b && b->up;
 }
-Vector2 Input::mousePosition() const { return state_->MousePosition(); }
+Vector2 Input::mousePosition() const {
+    return state_->MousePosition();
+}
 
-int Input::touchCount() const { return static_cast<int>(state_->Touches().size()); }
+int Input::touchCount() const {
+    return static_cast<int>(state_->Touches().size());
+}
 
 Touch Input::GetTouch(int index) const {
     const auto& touches = state_->Touches();
@@ -74,7 +80,9 @@ Touch Input::GetTouch(int index) const {
     return touches[static_cast<size_t>(index)].touch;
 }
 
-float Input::GetAxis(std::string_view name) const { return state_->Axis(name); }
+float Input::GetAxis(std::string_view name) const {
+    return state_->Axis(name);
+}
 
 bool Input::GetButton(std::string_view name) const {
     const ButtonState* b = VirtualButtonState(*state_, name);
@@ -89,6 +97,8 @@ bool Input::GetButtonUp(std::string_view name) const {
     return b && b->up;
 }
 
-const std::string& Input::inputString() const { return state_->FrameText(); }
+const std::string& Input::inputString() const {
+    return state_->FrameText();
+}
 
 }  // namespace tw

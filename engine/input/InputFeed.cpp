@@ -50,11 +50,17 @@ void InputFeed::SetButton(std::string_view name, bool down) {
     s.Push({InputState::Kind::Button, down, s.ButtonIndex(name), 0, {}});
 }
 
-void InputFeed::TextInput(std::string utf8) { state_.PushText(utf8); }
+void InputFeed::TextInput(std::string utf8) {
+    state_.PushText(utf8);
+}
 
-void InputFeed::Reset() { state_.Reset(); }
+void InputFeed::Reset() {
+    state_.Reset();
+}
 
-bool InputFeed::IsKnownKey(std::string_view name) { return InputState::KeyCode(name) != SDLK_UNKNOWN; }
+bool InputFeed::IsKnownKey(std::string_view name) {
+    return InputState::KeyCode(name) != SDLK_UNKNOWN;
+}
 
 const std::vector<std::string>& InputFeed::KnownKeyNames() {
     // Every scancode with a name gives a key; keep each key once, spelled as

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Engine.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 
 namespace tw {
 
@@ -22,8 +22,8 @@ std::string Collider::CheckLength(const float& length) {
 
 std::string Collider::CheckSize(const Vector3& size) {
     if (size.x >= 0 && size.y >= 0 && size.z >= 0) return {};
-    return fmt::format("a size must not be negative, not [{}, {}, {}]: the physics uses [{}, {}, {}]", size.x, size.y,
-                       size.z, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
+    return fmt::format("a size must not be negative, not [{}, {}, {}]: the physics uses [{}, {}, {}]", size.x,
+                       size.y, size.z, std::fabs(size.x), std::fabs(size.y), std::fabs(size.z));
 }
 
 Collider::~Collider() {

@@ -670,7 +670,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     state.reset();
 }
 
-void PhysicsWorld::SyncTransforms() { WorldOps(*this, *w_).Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    WorldOps(*this, *w_).Sync();
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     WorldOps ops(*this, *w_);

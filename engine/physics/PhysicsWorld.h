@@ -81,12 +81,12 @@ public:
     // Ray casts. `direction` need not be unit length; a zero direction hits nothing.
     /// Nearest hit along the ray, if any.
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        uint32_t layerMask = Layers::DefaultRaycastLayers(),
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Whether the ray hits anything.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                        uint32_t layerMask = Layers::DefaultRaycastLayers(),
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider along the ray, once each at its nearest hit, nearest first.
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(
         Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
@@ -94,14 +94,14 @@ public:
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// As RaycastAll into `results` (cleared first; its capacity is reused). Returns the count.
     int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& results,
-                               float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Sphere casts: a sphere of `radius` swept from `origin` along `direction`.
     /// Nearest hit of the swept sphere, if any.
     bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                    float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider the swept sphere touches, once each, nearest first.
     [[nodiscard]] std::vector<RaycastHit> SphereCastAll(
         Vector3 origin, float radius, Vector3 direction, float maxDistance = kInfinity,
@@ -110,8 +110,8 @@ public:
 
     /// As SphereCastAll into `results` (cleared first; its capacity is reused). Returns the count.
     int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
-                                  float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
-                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                           float maxDistance = kInfinity, uint32_t layerMask = Layers::DefaultRaycastLayers(),
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Colliders overlapping a sphere (world space), each once. The pointers are
     /// valid until objects are next destroyed or disabled.
@@ -121,8 +121,8 @@ public:
 
     /// As OverlapSphere into `results` (cleared first; its capacity is reused). Returns the count.
     int OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
-                                     uint32_t layerMask = kAllLayers,
-                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                              uint32_t layerMask = kAllLayers,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Whether a query with this choice reports triggers.
     [[nodiscard]] bool HitsTriggers(QueryTriggerInteraction triggers) const;

@@ -16,7 +16,9 @@ using detail::ToBt;
 
 namespace {
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::kCount; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < Layers::kCount;
+}
 
 // Accepts or rejects a candidate object of a query: layer mask and triggers.
 bool Accept(const btCollisionObject* object, uint32_t mask, bool triggers) {
@@ -36,7 +38,9 @@ void KeepNearestPerCollider(std::vector<RaycastHit>& hits) {
         return a.distance < b.distance;
     });
     hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const RaycastHit& a, const RaycastHit& b) { return a.collider.Id() == b.collider.Id(); }),
+                           [](const RaycastHit& a, const RaycastHit& b) {
+                               return a.collider.Id() == b.collider.Id();
+                           }),
                hits.end());
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
@@ -101,8 +105,9 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
         Collider* c = RayCollider(r.m_collisionObject, r.m_localShapeInfo);
         if (!c) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         btVector3 point;
         point.setInterpolate3(from, to, r.m_hitFraction);
@@ -176,7 +181,9 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-void PhysicsWorld::SetGravity(Vector3 g) { gravity_ = g; }
+void PhysicsWorld::SetGravity(Vector3 g) {
+    gravity_ = g;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
@@ -198,15 +205,18 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const {
     switch (triggers) {
-        case QueryTriggerInteraction::Ignore: return false;
-        case QueryTriggerInteraction::Collide: return true;
-        case QueryTriggerInteraction::UseGlobal: break;
+        case QueryTriggerInteraction::Ignore:
+            return false;
+        case QueryTriggerInteraction::Collide:
+            return true;
+        case QueryTriggerInteraction::UseGlobal:
+            break;
     }
     return queriesHitTriggers_;
 }
 
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, QueryTriggerInteraction triggers) {
     Cast c = MakeCast(origin, direction, maxDistance);
     if (!c.valid) return false;
     NearestRay cb(c.from, c.to, layerMask, HitsTriggers(triggers));
@@ -220,7 +230,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+                           QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
@@ -236,8 +246,8 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::vector
     return static_cast<int>(results.size());
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     RaycastNonAlloc(origin, direction, hits, maxDistance, layerMask, triggers);
     return hits;
@@ -258,35 +268,37 @@ void Sweep(btCollisionWorld& world, Vector3 origin, float radius, Vector3 direct
 
 }  // namespace
 
-bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
-                         uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit>& hits = sweepScratch_;
     hits.clear();
-    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), true,
-          hits);
+    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask,
+          HitsTriggers(triggers), true, hits);
     if (hits.empty()) return false;
     hit = hits.front();
     hits.clear();  // drop the weak references
     return true;
 }
 
-int PhysicsWorld::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::vector<RaycastHit>& results,
-                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                     std::vector<RaycastHit>& results, float maxDistance, uint32_t layerMask,
+                                     QueryTriggerInteraction triggers) {
     results.clear();
-    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers),
-          false, results);
+    Sweep(detail::Access::World(*this), origin, radius, direction, maxDistance, layerMask,
+          HitsTriggers(triggers), false, results);
     return static_cast<int>(results.size());
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction,
+                                                    float maxDistance, uint32_t layerMask,
+                                                    QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     SphereCastNonAlloc(origin, radius, direction, hits, maxDistance, layerMask, triggers);
     return hits;
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
-                                   uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                        uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
     if (!(radius >= 0)) return 0;
     btSphereShape sphere(std::max(radius, 1e-4f));
@@ -299,7 +311,7 @@ int PhysicsWorld::OverlapSphereNonAlloc(Vector3 position, float radius, std::vec
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 position, float radius, uint32_t layerMask,
-                                              QueryTriggerInteraction triggers) {
+                                                   QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);
     return out;

@@ -37,7 +37,8 @@ TW_REGISTER_ENUM(RigidbodyConstraints) {
 
 std::string Rigidbody::CheckMass(const float& mass) {
     if (mass > 0) return {};
-    return fmt::format("a mass must be above 0 kg, not {}: the body gets the smallest mass the physics takes", mass);
+    return fmt::format("a mass must be above 0 kg, not {}: the body gets the smallest mass the physics takes",
+                       mass);
 }
 
 std::string Rigidbody::CheckDrag(const float& drag) {
@@ -123,7 +124,8 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor());
             break;
         case ForceMode::Acceleration:
-            body.setAngularVelocity(body.getAngularVelocity() + t * body.getAngularFactor() * GetEngine().GetTime().fixedDeltaTime());
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    t * body.getAngularFactor() * GetEngine().GetTime().fixedDeltaTime());
             break;
     }
     body.activate(true);

@@ -27,7 +27,9 @@ SceneObject* ReadContext::ResolveRelative(SceneObject* owner, std::string_view p
 
 void ReadContext::Fault(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason)}); }
 
-void ReadContext::Repaired(std::string reason) { faults_.push_back({file, jsonPath, std::move(reason), true}); }
+void ReadContext::Repaired(std::string reason) {
+    faults_.push_back({file, jsonPath, std::move(reason), true});
+}
 
 bool HasBlockingFault(const std::vector<LoadFault>& faults) {
     return std::any_of(faults.begin(), faults.end(), [](const LoadFault& f) { return !f.repaired; });

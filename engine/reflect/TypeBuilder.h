@@ -79,7 +79,8 @@ public:
     /// fault `--check` reports; the engine repairs it at run time, so a game
     /// loading the content only warns.
     template <class F, class B, class = std::enable_if_t<std::is_base_of_v<B, T> || std::is_same_v<B, T>>>
-    TypeBuilder& Field(const char* name, F B::*member, std::type_identity_t<std::string (*)(const F&)> check) {
+    TypeBuilder& Field(const char* name, F B::*member,
+                       std::type_identity_t<std::string (*)(const F&)> check) {
         Field(name, member);
         FieldInfo& f = info_.fields.back();
         f.read = [member, check](void* self, const Json& j, ReadContext& ctx) {
@@ -136,11 +137,13 @@ public:
 
     /// Members the type's objects have by name at run time (see TypeInfo::readRuntimeMember).
     TypeBuilder& RuntimeMembers(std::optional<Json> (*read)(const T& self, std::string_view name),
-                                bool (*write)(T& self, std::string_view name, const Json& value, std::string& error)) {
+                                bool (*write)(T& self, std::string_view name, const Json& value,
+                                              std::string& error)) {
         info_.readRuntimeMember = [read](const void* self, std::string_view name) {
             return read(*static_cast<const T*>(self), name);
         };
-        info_.writeRuntimeMember = [write](void* self, std::string_view name, const Json& value, std::string& error) {
+        info_.writeRuntimeMember = [write](void* self, std::string_view name, const Json& value,
+                                           std::string& error) {
             return write(*static_cast<T*>(self), name, value, error);
         };
         return *this;

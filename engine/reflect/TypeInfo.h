@@ -61,7 +61,8 @@ struct TypeInfo {
     /// the object has no such member. Null for most types.
     std::function<std::optional<Json>(const void* self, std::string_view name)> readRuntimeMember;
     /// Sets one; false with `error` when the object has no such member or the value does not fit.
-    std::function<bool(void* self, std::string_view name, const Json& value, std::string& error)> writeRuntimeMember;
+    std::function<bool(void* self, std::string_view name, const Json& value, std::string& error)>
+        writeRuntimeMember;
 
     /// The registered base type, or null.
     [[nodiscard]] const TypeInfo* Base() const;

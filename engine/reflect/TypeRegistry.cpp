@@ -246,7 +246,8 @@ Component* ComponentRefOps::Resolve(const Json& j, ReadContext& ctx, std::type_i
             return nullptr;
         }
     }
-    if (Component* c = FindComponentOfType(*o, named, [isT](const Component& c) { return isT(&c); })) return c;
+    if (Component* c = FindComponentOfType(*o, named, [isT](const Component& c) { return isT(&c); }))
+        return c;
     if (named && wantedInfo && !named->IsA(*wantedInfo)) {
         ctx.Fault("\"" + text + "\": a " + typeName + " is not a " + wantedName);
     } else {

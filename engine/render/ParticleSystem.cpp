@@ -68,7 +68,9 @@ float ParticleSystem::SizeAt(const Particle& p) const {
     return startSize * (1 - 0.6f * f);
 }
 
-void ParticleSystem::Update() { Simulate(GetEngine().GetTime().deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(GetEngine().GetTime().deltaTime());
+}
 
 TW_REGISTER_COMPONENT(ParticleSystem, tw::Component) {
     t.Field("burstCount", &ParticleSystem::burstCount);

@@ -19,23 +19,51 @@ std::shared_ptr<Material> RenderSettings::Skybox() {
     if (!skybox_) skybox_ = CreateDefaultSky();
     return skybox_;
 }
-void RenderSettings::SetSkybox(std::shared_ptr<Material> material) { skybox_ = std::move(material); }
+void RenderSettings::SetSkybox(std::shared_ptr<Material> material) {
+    skybox_ = std::move(material);
+}
 
-Light* RenderSettings::sun() const { return sun_.Get(); }
-void RenderSettings::SetSun(Light* light) { sun_ = Ref<Light>(light); }
+Light* RenderSettings::sun() const {
+    return sun_.Get();
+}
+void RenderSettings::SetSun(Light* light) {
+    sun_ = Ref<Light>(light);
+}
 
-Color RenderSettings::ambientColor() const { return ambientColor_; }
-void RenderSettings::SetAmbientColor(Color c) { ambientColor_ = c; }
-float RenderSettings::ambientIntensity() const { return ambientIntensity_; }
-void RenderSettings::SetAmbientIntensity(float v) { ambientIntensity_ = v; }
+Color RenderSettings::ambientColor() const {
+    return ambientColor_;
+}
+void RenderSettings::SetAmbientColor(Color c) {
+    ambientColor_ = c;
+}
+float RenderSettings::ambientIntensity() const {
+    return ambientIntensity_;
+}
+void RenderSettings::SetAmbientIntensity(float v) {
+    ambientIntensity_ = v;
+}
 
-bool RenderSettings::fog() const { return fog_; }
-void RenderSettings::SetFog(bool on) { fog_ = on; }
-Color RenderSettings::fogColor() const { return fogColor_; }
-void RenderSettings::SetFogColor(Color c) { fogColor_ = c; }
-float RenderSettings::fogDensity() const { return fogDensity_; }
-void RenderSettings::SetFogDensity(float d) { fogDensity_ = d; }
+bool RenderSettings::fog() const {
+    return fog_;
+}
+void RenderSettings::SetFog(bool on) {
+    fog_ = on;
+}
+Color RenderSettings::fogColor() const {
+    return fogColor_;
+}
+void RenderSettings::SetFogColor(Color c) {
+    fogColor_ = c;
+}
+float RenderSettings::fogDensity() const {
+    return fogDensity_;
+}
+void RenderSettings::SetFogDensity(float d) {
+    fogDensity_ = d;
+}
 
-void RenderSettings::Reset() { *this = RenderSettings{}; }
+void RenderSettings::Reset() {
+    *this = RenderSettings{};
+}
 
 }  // namespace tw

@@ -21,7 +21,9 @@ namespace tw {
 /// within about 1e-7 of the total; a delay is over once it has passed to within
 /// a millionth of itself (at least a microsecond), far below a frame. Routine
 /// waits and delayed destruction both use it.
-[[nodiscard]] inline double DeadlineTolerance(double delay) { return 1e-6 * (delay > 1.0 ? delay : 1.0); }
+[[nodiscard]] inline double DeadlineTolerance(double delay) {
+    return 1e-6 * (delay > 1.0 ? delay : 1.0);
+}
 
 enum class WaitKind : unsigned char {
     NextFrame,  ///< resume at the next frame

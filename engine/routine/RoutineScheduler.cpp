@@ -79,8 +79,10 @@ bool RoutineScheduler::IsDue(const Entry& e) const {
     if (w.frame >= frame_) return false;  // never in the frame it suspended
     switch (w.kind) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return gameTime_ + DeadlineTolerance(w.amount) >= w.deadline;
-        case WaitKind::Realtime: return realTime_ + DeadlineTolerance(w.amount) >= w.deadline;
+        case WaitKind::Seconds:
+            return gameTime_ + DeadlineTolerance(w.amount) >= w.deadline;
+        case WaitKind::Realtime:
+            return realTime_ + DeadlineTolerance(w.amount) >= w.deadline;
         case WaitKind::Until: return !w.condition || w.condition();
     }
     return true;

@@ -13,7 +13,9 @@ namespace detail {
 namespace {
 ComponentTypeNameFn gTypeNameLookup = nullptr;
 }
-void SetComponentTypeNameLookup(ComponentTypeNameFn lookup) { gTypeNameLookup = lookup; }
+void SetComponentTypeNameLookup(ComponentTypeNameFn lookup) {
+    gTypeNameLookup = lookup;
+}
 }  // namespace detail
 
 Component::~Component() {
@@ -23,7 +25,6 @@ Component::~Component() {
 }
 
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -45,7 +45,8 @@ public:
     /// The engine that runs this component's scene (see SceneObject::GetEngine);
     /// asking while none does is a programming error.
     [[nodiscard]] Engine& GetEngine() const {
-        TW_ASSERT(engine_, "GetEngine on " + DebugName() + ", which no engine runs (not attached, or still being built)");
+        TW_ASSERT(engine_, "GetEngine on " + DebugName() +
+                               ", which no engine runs (not attached, or still being built)");
         return *engine_;
     }
 
@@ -69,7 +70,8 @@ public:
     [[nodiscard]] std::string DebugName() const override;
 
     static constexpr FrameHookMask kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4, kHookOnGUI = 8;
-    static constexpr FrameHookMask kAllFrameHooks = kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI;
+    static constexpr FrameHookMask kAllFrameHooks =
+        kHookUpdate | kHookFixedUpdate | kHookLateUpdate | kHookOnGUI;
 
     /// The per-frame hooks (Update, FixedUpdate, LateUpdate, OnGUI) that type T
     /// or a base between it and Component declares. The engine calls only those,
@@ -81,7 +83,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         FrameHookMask m = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            m |= kHookFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
         if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kHookOnGUI;
         return m;
@@ -118,7 +121,7 @@ private:
     FrameHookMask frameHooks_ = kAllFrameHooks;
     bool live_ = false;        // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    EnabledSlot liveSlot_;     // place in the engine's set of live components
+    EnabledSlot liveSlot_;  // place in the engine's set of live components
 };
 
 }  // namespace tw

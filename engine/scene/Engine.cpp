@@ -22,7 +22,8 @@ inline void Guard(Component* c, const char* hook, F&& f) {
 }  // namespace
 
 Engine& EngineSystem::GetEngine() const {
-    TW_ASSERT(engine_, "EngineSystem::GetEngine on a system that was never added to an engine (use AddSystem)");
+    TW_ASSERT(engine_,
+              "EngineSystem::GetEngine on a system that was never added to an engine (use AddSystem)");
     return *engine_;
 }
 
@@ -53,7 +54,9 @@ Engine::~Engine() {
     }
 }
 
-void Engine::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) { Guard(c, hook, fn); }
+void Engine::SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
+    Guard(c, hook, fn);
+}
 
 // Systems --------------------------------------------------------------------
 
@@ -92,7 +95,8 @@ void Engine::NotifyDestroyed(SceneObject& object) {
 
 void Engine::SetActiveScene(std::unique_ptr<Scene> scene) {
     if (!scene) scene = std::make_unique<Scene>("Untitled");
-    TW_ASSERT(!scene->engine_ || scene->engine_ == this, "SetActiveScene with a scene that another engine runs");
+    TW_ASSERT(!scene->engine_ || scene->engine_ == this,
+              "SetActiveScene with a scene that another engine runs");
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>("(switching)");
     active_->SetEngine(this);
@@ -173,7 +177,8 @@ void Engine::RunFixedSteps() {
         t.inFixedStep_ = true;
         for (size_t i = 0, n = live_.size(); i < n; ++i) {
             Component* c = live_[i];
-            if (c && c->started_ && (c->frameHooks_ & Component::kHookFixedUpdate)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            if (c && c->started_ && (c->frameHooks_ & Component::kHookFixedUpdate))
+                Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         for (size_t i = 0; i < frameOrder_.size(); ++i) frameOrder_[i]->FixedStep(t.fixedDeltaTime_);
         t.inFixedStep_ = false;
@@ -182,7 +187,8 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Step(double realDelta) {
-    TW_ASSERT(!inFrame_, "Engine::Step called from inside a frame (a component or system stepped its own engine)");
+    TW_ASSERT(!inFrame_,
+              "Engine::Step called from inside a frame (a component or system stepped its own engine)");
     inFrame_ = true;
     Time& t = time_;
     const float dt = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(t.maximumDeltaTime_)));

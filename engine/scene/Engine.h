@@ -67,7 +67,9 @@ public:
         return out;
     }
     /// True when `scene` is this engine's active or persistent scene.
-    [[nodiscard]] bool Runs(const Scene* scene) const { return scene == active_.get() || scene == persistent_.get(); }
+    [[nodiscard]] bool Runs(const Scene* scene) const {
+        return scene == active_.get() || scene == persistent_.get();
+    }
     [[nodiscard]] SceneManager& GetSceneManager() { return sceneManager_; }
 
     // Frames.
@@ -164,7 +166,7 @@ private:
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
-    EnabledSet<Component> live_;          // enabled components on active objects, in enable order
+    EnabledSet<Component> live_;  // enabled components on active objects, in enable order
     std::vector<Component*> toStart_;
     Time time_;
     Screen screen_;

@@ -18,7 +18,8 @@ void Scene::SetEngine(Engine* engine) {
 }
 
 Engine& Scene::GetEngine() const {
-    TW_ASSERT(engine_, "Scene::GetEngine on scene '" + name_ + "', which no engine runs yet (SetActiveScene first)");
+    TW_ASSERT(engine_,
+              "Scene::GetEngine on scene '" + name_ + "', which no engine runs yet (SetActiveScene first)");
     return *engine_;
 }
 

@@ -47,7 +47,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadScene(std::string_view name) {
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() const { return engine_.ActiveScene(); }
+Scene& SceneManager::GetActiveScene() const {
+    return engine_.ActiveScene();
+}
 
 void SceneManager::AdvanceOne(AsyncOperation& op) {
     using Stage = AsyncOperation::Stage;

@@ -47,7 +47,8 @@ public:
         std::vector<std::string> aliases;  ///< other names that load the same scene
     };
     /// Builds the scene of a canonical name, or returns null with `error` set.
-    using SceneFactory = std::function<std::unique_ptr<Scene>(Engine& engine, const std::string& name, std::string& error)>;
+    using SceneFactory =
+        std::function<std::unique_ptr<Scene>(Engine& engine, const std::string& name, std::string& error)>;
 
     /// The scene list of the run's content.
     static void SetSceneList(std::vector<Entry> entries);

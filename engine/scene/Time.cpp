@@ -16,21 +16,19 @@ void Time::SetTimeScale(float scale) {
     timeScale_ = std::clamp(scale, 0.0f, kMaxTimeScale);
 }
 
-void Time::SetFixedDeltaTime(float seconds) {
+namespace {
+// Sets `setting` to `seconds` when that is a positive number, else warns and keeps it.
+void SetSeconds(float& setting, float seconds, const char* what) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
-        Log::Warning("The fixed step must be a positive number of seconds; it stays " + std::to_string(fixedDeltaTime_));
+        Log::Warning(std::string(what) + " must be a positive number of seconds; it stays " + std::to_string(setting));
         return;
     }
-    fixedDeltaTime_ = seconds;
+    setting = seconds;
 }
+}  // namespace
 
-void Time::SetMaximumDeltaTime(float seconds) {
-    if (!(seconds > 0) || !std::isfinite(seconds)) {
-        Log::Warning("The longest frame must be a positive number of seconds; it stays " +
-                     std::to_string(maximumDeltaTime_));
-        return;
-    }
-    maximumDeltaTime_ = seconds;
-}
+void Time::SetFixedDeltaTime(float seconds) { SetSeconds(fixedDeltaTime_, seconds, "The fixed step"); }
+
+void Time::SetMaximumDeltaTime(float seconds) { SetSeconds(maximumDeltaTime_, seconds, "The longest frame"); }
 
 }  // namespace tw

@@ -402,12 +402,13 @@ SceneLoader::Result SceneLoader::LoadSceneJson(const Json& j, const std::string&
 }
 
 void SceneLoader::InstallSceneFactory(Engine& engine) {
-    engine.GetSceneManager().SetSceneFactory([](Engine&, const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
-        Result r = LoadScene(name);
-        LogFaults(r.faults);
-        if (!r.scene) error = std::to_string(r.faults.size()) + " fault(s) in its content";
-        return std::move(r.scene);
-    });
+    engine.GetSceneManager().SetSceneFactory(
+        [](Engine&, const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
+            Result r = LoadScene(name);
+            LogFaults(r.faults);
+            if (!r.scene) error = std::to_string(r.faults.size()) + " fault(s) in its content";
+            return std::move(r.scene);
+        });
 }
 
 SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::vector<LoadFault>& faults,

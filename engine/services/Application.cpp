@@ -152,14 +152,17 @@ struct Application::State {
     std::string lastOpenedUrl;
 };
 
-
 // Platform --------------------------------------------------------------------
 
 Application::Application() : s_(std::make_unique<State>()) {}
 Application::~Application() = default;
 
-RuntimePlatform Application::platform() const { return s_->platform; }
-void Application::SetPlatform(RuntimePlatform platform) { s_->platform = platform; }
+RuntimePlatform Application::platform() const {
+    return s_->platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+    s_->platform = platform;
+}
 
 std::optional<RuntimePlatform> Application::ParsePlatform(std::string_view name) {
     const std::string n = Lower(name);
@@ -178,13 +181,21 @@ const char* Application::PlatformName(RuntimePlatform platform) {
     return "desktop";
 }
 
-bool Application::isMobilePlatform() const { return s_->platform != RuntimePlatform::Desktop; }
+bool Application::isMobilePlatform() const {
+    return s_->platform != RuntimePlatform::Desktop;
+}
 
 // Quit, pause -------------------------------------------------------------------
 
-void Application::Quit() { s_->quit = true; }
-bool Application::QuitRequested() const { return s_->quit; }
-void Application::ResetQuit() { s_->quit = false; }
+void Application::Quit() {
+    s_->quit = true;
+}
+bool Application::QuitRequested() const {
+    return s_->quit;
+}
+void Application::ResetQuit() {
+    s_->quit = false;
+}
 
 void Application::NotifyPause(bool paused) {
     State& s = *s_;
@@ -193,7 +204,9 @@ void Application::NotifyPause(bool paused) {
     GetEngine().BroadcastApplicationPause(paused);
 }
 
-bool Application::isPaused() const { return s_->paused; }
+bool Application::isPaused() const {
+    return s_->paused;
+}
 
 // Reachability ----------------------------------------------------------------
 
@@ -235,7 +248,9 @@ void Application::SetReachabilityOverride(std::optional<NetworkReachability> val
 
 // Screen sleep ----------------------------------------------------------------
 
-int Application::sleepTimeout() const { return s_->sleepTimeout; }
+int Application::sleepTimeout() const {
+    return s_->sleepTimeout;
+}
 
 void Application::SetSleepTimeout(int value) {
     if (value != kNeverSleep && value != kSystemSetting && value <= 0) {
@@ -255,7 +270,9 @@ void Application::SetDataPath(std::string dir) {
     s.deviceId.clear();
 }
 
-const std::string& Application::dataPath() const { return s_->dataPath; }
+const std::string& Application::dataPath() const {
+    return s_->dataPath;
+}
 
 std::string Application::DefaultDataPath() {
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
@@ -334,9 +351,13 @@ bool Application::OpenURL(std::string_view url) {
     return opener(s.lastOpenedUrl);
 }
 
-void Application::SetUrlOpener(UrlOpener opener) { s_->opener = std::move(opener); }
+void Application::SetUrlOpener(UrlOpener opener) {
+    s_->opener = std::move(opener);
+}
 
-const std::string& Application::lastOpenedUrl() const { return s_->lastOpenedUrl; }
+const std::string& Application::lastOpenedUrl() const {
+    return s_->lastOpenedUrl;
+}
 
 bool Application::SystemUrlOpener(const std::string& url) {
     // Everything the children need is made before fork: between fork and exec

@@ -71,7 +71,9 @@ std::string UtcStamp() {
 
 }  // namespace
 
-Store::~Store() { Close(); }
+Store::~Store() {
+    Close();
+}
 
 // Opening -------------------------------------------------------------------
 

@@ -92,7 +92,6 @@ public:
     /// Path of the store file; empty when the store is in memory or closed.
     [[nodiscard]] std::string FilePath() const { return persistent_ ? path_ : std::string(); }
 
-
 private:
     enum class OpenResult { Ok, Locked, Corrupt, Failed };
     enum class Op { Read, Write, Delete, Checkpoint, Save };

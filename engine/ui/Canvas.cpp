@@ -29,7 +29,8 @@ RectTransform::Frame Canvas::RootFrame() const {
 
 void Canvas::OnEnable() {
     UiSystem* ui = GetEngine().Find<UiSystem>();
-    TW_ASSERT(ui, "A Canvas was enabled in an engine without a UiSystem: add one at start-up, or nothing draws it");
+    TW_ASSERT(
+        ui, "A Canvas was enabled in an engine without a UiSystem: add one at start-up, or nothing draws it");
     if (ui) ui->Canvases().Add(this, slot_);
 }
 

@@ -30,7 +30,6 @@ public:
     /// mapping to screen pixels.
     [[nodiscard]] RectTransform::Frame RootFrame() const;
 
-
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 #include "engine/ui/DrawListBuilder.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/TextLayout.h"
@@ -39,7 +39,9 @@ namespace {
 using OverlayState = GUI::State;
 
 // Overlay pixels (top-left origin) to screen pixels (bottom-left origin).
-Vector2 ToOverlay(const Screen& screen, Vector2 p) { return {p.x, static_cast<float>(screen.height()) - p.y}; }
+Vector2 ToOverlay(const Screen& screen, Vector2 p) {
+    return {p.x, static_cast<float>(screen.height()) - p.y};
+}
 Rect ToScreen(const Screen& screen, const Rect& r) {
     return {r.x, static_cast<float>(screen.height()) - r.y - r.height, r.width, r.height};
 }
@@ -133,7 +135,9 @@ bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
     return clicked;
 }
 
-const DrawList2D& GUI::DrawList() const { return s_->list; }
+const DrawList2D& GUI::DrawList() const {
+    return s_->list;
+}
 
 void GUI::NewFrame() {
     State& s = *s_;

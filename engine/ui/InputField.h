@@ -46,7 +46,6 @@ public:
     /// Whether the whole text is selected (the next typing replaces it).
     [[nodiscard]] bool isAllSelected() const { return selectAll_ && isFocused(); }
 
-
     void OnPointerClick(PointerEventData& eventData) override;
     void Awake() override;
     void Update() override;

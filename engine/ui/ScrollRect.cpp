@@ -5,10 +5,10 @@
 
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 

@@ -15,9 +15,13 @@ namespace tw {
 UiSystem::UiSystem() : renderer_(std::make_unique<UiRenderer>()) {}
 UiSystem::~UiSystem() = default;
 
-void UiSystem::OnAdded() { gui_ = std::make_unique<GUI>(GetEngine()); }
+void UiSystem::OnAdded() {
+    gui_ = std::make_unique<GUI>(GetEngine());
+}
 
-void UiSystem::BeginFrame() { gui_->NewFrame(); }
+void UiSystem::BeginFrame() {
+    gui_->NewFrame();
+}
 
 void UiSystem::Render() {
     // By index, to the size the pass began with: a value-changed listener may
@@ -36,7 +40,9 @@ void UiSystem::Render() {
     render->SubmitOverlay(gui_->DrawList());
 }
 
-void UiSystem::BuildDrawList(DrawList2D& out) { renderer_->Build(*this, out); }
+void UiSystem::BuildDrawList(DrawList2D& out) {
+    renderer_->Build(*this, out);
+}
 
 const std::vector<Canvas*>& UiSystem::CanvasesTopFirst() {
     // Reverse enabling order, then a stable insertion sort by descending
@@ -50,8 +56,12 @@ const std::vector<Canvas*>& UiSystem::CanvasesTopFirst() {
     return topFirst_;
 }
 
-InputField* UiSystem::Focused() const { return focused_.Get(); }
+InputField* UiSystem::Focused() const {
+    return focused_.Get();
+}
 
-void UiSystem::SetFocused(InputField* field) { focused_ = Ref<InputField>(field); }
+void UiSystem::SetFocused(InputField* field) {
+    focused_ = Ref<InputField>(field);
+}
 
 }  // namespace tw

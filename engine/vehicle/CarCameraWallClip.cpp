@@ -4,9 +4,9 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -40,8 +40,8 @@ Vector3 CarCameraWallClip::Protect(Vector3 lookPoint, Vector3 wanted, const Tran
     float allowed = 1;
     const SceneObject* car = ignore ? &ignore->GetSceneObject() : nullptr;
     if (PhysicsWorld* world = GetEngine().Find<PhysicsWorld>())
-        world->SphereCastNonAlloc(lookPoint, sphereCastRadius, direction, hits_, full, Layers::DefaultRaycastLayers(),
-                                  QueryTriggerInteraction::Ignore);
+        world->SphereCastNonAlloc(lookPoint, sphereCastRadius, direction, hits_, full,
+                                  Layers::DefaultRaycastLayers(), QueryTriggerInteraction::Ignore);
     else
         hits_.clear();
     for (const RaycastHit& hit : hits_) {  // nearest first

@@ -49,7 +49,8 @@ bool CarController::IsWheelGrounded(int index) const {
 
 void CarController::OnEnable() {
     VehicleSystem* vehicles = GetEngine().Find<VehicleSystem>();
-    TW_ASSERT(vehicles, "A CarController was enabled in an engine without a VehicleSystem (add one at start-up)");
+    TW_ASSERT(vehicles,
+              "A CarController was enabled in an engine without a VehicleSystem (add one at start-up)");
     if (vehicles) vehicles->Cars().Add(this, carSlot_);
     Bind(GetSceneObject().GetComponent<Rigidbody>());
 }

@@ -26,7 +26,9 @@ void Switch(Component* c, bool on) {
 
 }  // namespace
 
-CameraManager* CameraManager::Instance(const tw::Engine& engine) { return SceneInstance<CameraManager>::Get(engine); }
+CameraManager* CameraManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<CameraManager>::Get(engine);
+}
 
 void CameraManager::Awake() { SceneInstance<CameraManager>::Register(this); }
 

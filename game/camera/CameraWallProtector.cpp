@@ -59,10 +59,11 @@ void CameraWallProtector::LateUpdate() {
     overlaps_.clear();  // its pointers are good for this call only
     if (startsInside) {
         m_Ray.origin += forward * sphereCastRadius;
-        GetEngine().Get<PhysicsWorld>().RaycastNonAlloc(m_Ray.origin, m_Ray.direction, m_Hits, m_OriginalDist - sphereCastRadius);
+        GetEngine().Get<PhysicsWorld>().RaycastNonAlloc(m_Ray.origin, m_Ray.direction, m_Hits,
+                                                        m_OriginalDist - sphereCastRadius);
     } else {
-        GetEngine().Get<PhysicsWorld>().SphereCastNonAlloc(m_Ray.origin, sphereCastRadius, m_Ray.direction, m_Hits,
-                                    m_OriginalDist + sphereCastRadius);
+        GetEngine().Get<PhysicsWorld>().SphereCastNonAlloc(m_Ray.origin, sphereCastRadius, m_Ray.direction,
+                                                           m_Hits, m_OriginalDist + sphereCastRadius);
     }
     std::sort(m_Hits.begin(), m_Hits.end(), m_RayHitComparer);
 
@@ -81,7 +82,8 @@ void CameraWallProtector::LateUpdate() {
 
     // In quickly, out slowly, never nearer than closestDistance nor farther than it started.
     m_CurrentDist = math::SmoothDamp(m_CurrentDist, wanted, m_MoveVelocity,
-                                     m_CurrentDist > wanted ? clipMoveTime : returnTime, GetEngine().GetTime().deltaTime());
+                                     m_CurrentDist > wanted ? clipMoveTime : returnTime,
+                                     GetEngine().GetTime().deltaTime());
     m_CurrentDist = math::Clamp(m_CurrentDist, closestDistance, m_OriginalDist);
     cam->SetLocalPosition({0, 0, -m_CurrentDist});
 }

@@ -2,14 +2,14 @@
 
 #include <limits>
 
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/input/Cursor.h"
 
 using namespace tw;
 
@@ -47,7 +47,9 @@ void OrbitCamera::OnEnable() {
     Mobile = GetEngine().Get<Application>().isMobilePlatform();
 }
 
-void OrbitCamera::OnDisable() { ApplyCursor(GetEngine(), false); }
+void OrbitCamera::OnDisable() {
+    ApplyCursor(GetEngine(), false);
+}
 
 void OrbitCamera::Update() {
     HandleRotationMovement();
@@ -100,23 +102,26 @@ void OrbitCamera::HandleRotationMovement() {
 }
 
 void OrbitCamera::SampleLookInput(float deltaTime) {
+    Engine& engine = GetEngine();
+    const Input& input = engine.Get<Input>();
     if (!Mobile) {
-        const bool held = GetEngine().Get<Input>().GetMouseButton(2);
-        x = held ? GetEngine().Get<Input>().GetAxis("Mouse X") : 0.0f;
-        y = held ? GetEngine().Get<Input>().GetAxis("Mouse Y") : 0.0f;
+        const bool held = input.GetMouseButton(2);
+        x = held ? input.GetAxis("Mouse X") : 0.0f;
+        y = held ? input.GetAxis("Mouse Y") : 0.0f;
         return;
     }
     if (Archery) {
-        x = GetEngine().Get<Input>().GetAxis("TouchX") * deltaTime * kVirtualAxisScale;
-        y = GetEngine().Get<Input>().GetAxis("TouchY") * deltaTime * kVirtualAxisScale;
+        x = input.GetAxis("TouchX") * deltaTime * kVirtualAxisScale;
+        y = input.GetAxis("TouchY") * deltaTime * kVirtualAxisScale;
         return;
     }
     // Raw touches. A finger held still changes nothing, so the rig keeps the
     // last movement's turn until the finger moves again or is lifted.
-    const float rightOf = static_cast<float>(GetEngine().GetScreen().width()) / kTouchAreaDivisor;
-    for (int i = 0; i < GetEngine().Get<Input>().touchCount(); ++i) {
-        const Touch touch = GetEngine().Get<Input>().GetTouch(i);
-        if (GetEngine().Get<EventSystem>().IsPointerOverUI(touch.fingerId)) continue;
+    const float rightOf = static_cast<float>(engine.GetScreen().width()) / kTouchAreaDivisor;
+    const EventSystem* events = engine.Find<EventSystem>();  // no pointer events: no UI to be over
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const Touch touch = input.GetTouch(i);
+        if (events && events->IsPointerOverUI(touch.fingerId)) continue;
         if (touch.phase == TouchPhase::Ended) {
             x = 0;
             y = 0;

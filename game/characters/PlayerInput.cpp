@@ -43,9 +43,10 @@ void PlayerInput::FixedUpdate() {
         character->Move(Vector3(0, 0, 0), false, false);
         return;
     }
-    const float h = GetEngine().Get<Input>().GetAxis("Horizontal");
-    const float v = GetEngine().Get<Input>().GetAxis("Vertical");
-    const bool crouch = GetEngine().Get<Input>().GetKey("C");
+    const Input& input = GetEngine().Get<Input>();
+    const float h = input.GetAxis("Horizontal");
+    const float v = input.GetAxis("Vertical");
+    const bool crouch = input.GetKey("C");
     if (const Transform* cam = m_Cam.Get()) {
         Vector3 forward = cam->forward();
         forward.y = 0;
@@ -54,7 +55,7 @@ void PlayerInput::FixedUpdate() {
     } else {
         m_Move = v * math::Forward() + h * math::Right();
     }
-    m_Move *= GetEngine().Get<Input>().GetButton("Run") ? 1.0f : 0.5f;
+    m_Move *= input.GetButton("Run") ? 1.0f : 0.5f;
     character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;
 }

@@ -109,8 +109,9 @@ bool PlayerMovement::HeadroomBlocked() const {
     const float r = capsule->radius * k_Half;
     const Vector3 origin = body->GetTransform().position() + math::Up() * r;
     RaycastHit hit;
-    return GetEngine().Get<PhysicsWorld>().SphereCast(origin, r, math::Up(), hit, m_CapsuleHeight - r, PhysicsWorld::kAllLayers,
-                               QueryTriggerInteraction::Ignore);
+    return GetEngine().Get<PhysicsWorld>().SphereCast(origin, r, math::Up(), hit, m_CapsuleHeight - r,
+                                                      PhysicsWorld::kAllLayers,
+                                                      QueryTriggerInteraction::Ignore);
 }
 
 void PlayerMovement::ScaleCapsuleForCrouching(bool crouch) {

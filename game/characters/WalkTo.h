@@ -19,8 +19,8 @@ namespace game {
 /// it needs a PlayerInput. Fails (false, `error` set) when the object or the
 /// player cannot be found, the game's time is frozen, or `timeout` seconds of
 /// game time pass first. Main thread, between frames (automation).
-bool WalkTo(tw::Engine& engine, const std::string& path, double timeout, const std::function<void()>& stepFrame,
-            std::string& error);
+bool WalkTo(tw::Engine& engine, const std::string& path, double timeout,
+            const std::function<void()>& stepFrame, std::string& error);
 
 /// Radius within which the walk counts as arrived, metres.
 inline constexpr float kWalkToArrivalRadius = 0.5f;

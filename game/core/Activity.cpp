@@ -40,7 +40,8 @@ void Activity::Init() {
                          this);
         }
     }
-    if (GameManager* gm = GameManager::Instance(GetEngine())) gm->GoogleAnalytic(GetSceneObject().GetName() + " Activity Start");
+    if (GameManager* gm = GameManager::Instance(GetEngine()))
+        gm->GoogleAnalytic(GetSceneObject().GetName() + " Activity Start");
 }
 
 void Activity::OnActivityInit() { StartRoutine(StartSequence(OnInitDelayTimer)); }

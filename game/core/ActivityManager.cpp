@@ -16,7 +16,9 @@ using namespace tw;
 
 namespace game {
 
-ActivityManager* ActivityManager::Instance(const tw::Engine& engine) { return SceneInstance<ActivityManager>::Get(engine); }
+ActivityManager* ActivityManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<ActivityManager>::Get(engine);
+}
 
 void ActivityManager::Awake() { SceneInstance<ActivityManager>::Register(this); }
 
@@ -26,7 +28,9 @@ void ActivityManager::Init() {
     NextActivity();
 }
 
-void ActivityManager::GetRefferences() { saveManager = SaveManager::Instance(GetEngine()); }
+void ActivityManager::GetRefferences() {
+    saveManager = SaveManager::Instance(GetEngine());
+}
 
 void ActivityManager::GetActivites() {
     Activity.clear();
@@ -84,7 +88,8 @@ void ActivityManager::NexActivityUnlock() {
     if (!save) return;
     Store& store = GetEngine().Get<Store>();
     int unlocked = store.GetInt(StoredKeys::kUnlockedLevels, 0);
-    if (unlocked == save->GetActivity()) store.SetInt(StoredKeys::kUnlockedLevels, SaturatingAdd(unlocked, 1));
+    if (unlocked == save->GetActivity())
+        store.SetInt(StoredKeys::kUnlockedLevels, SaturatingAdd(unlocked, 1));
 }
 
 void ActivityManager::NexActivityUnlock(int i) {

@@ -10,7 +10,9 @@ using namespace tw;
 
 namespace game {
 
-AudioManager* AudioManager::Instance(const tw::Engine& engine) { return SceneInstance<AudioManager>::Get(engine); }
+AudioManager* AudioManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<AudioManager>::Get(engine);
+}
 
 void AudioManager::Awake() { SceneInstance<AudioManager>::Register(this); }
 

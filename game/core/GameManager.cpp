@@ -28,7 +28,9 @@ using namespace tw;
 
 namespace game {
 
-GameManager* GameManager::Instance(const tw::Engine& engine) { return SceneInstance<GameManager>::Get(engine); }
+GameManager* GameManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<GameManager>::Get(engine);
+}
 
 void GameManager::Awake() { SceneInstance<GameManager>::Register(this); }
 
@@ -43,12 +45,30 @@ void GameManager::GameInit() {
     // Each manager is a required part of the gameplay scene; a missing one is
     // reported and skipped so the rest of the scene still starts.
     auto missing = [this](const char* name) { Log::Error(std::string("GameManager: the scene has no ") + name, this); };
-    if (CameraManager* m = CameraManager::Instance(GetEngine())) m->Init(); else missing("CameraManager");
-    if (UIManager* m = UIManager::Instance(GetEngine())) m->Init(); else missing("UIManager");
-    if (SaveManager* m = SaveManager::Instance(GetEngine())) m->Init(); else missing("SaveManager");
-    if (DialogueManager* m = DialogueManager::Instance(GetEngine())) m->Init(); else missing("DialogueManager");
-    if (ActivityManager* m = ActivityManager::Instance(GetEngine())) m->Init(); else missing("ActivityManager");
-    if (TimelineManager* m = TimelineManager::Instance(GetEngine())) m->Init(); else missing("TimelineManager");
+    if (CameraManager* m = CameraManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("CameraManager");
+    if (UIManager* m = UIManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("UIManager");
+    if (SaveManager* m = SaveManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("SaveManager");
+    if (DialogueManager* m = DialogueManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("DialogueManager");
+    if (ActivityManager* m = ActivityManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("ActivityManager");
+    if (TimelineManager* m = TimelineManager::Instance(GetEngine()))
+        m->Init();
+    else
+        missing("TimelineManager");
     Drive(false);
 }
 
@@ -85,7 +105,9 @@ void GameManager::UnParent(Transform* t) {
     if (t) t->SetParent(nullptr, true);
 }
 
-void GameManager::SetTimeScale(float t) { GetEngine().GetTime().SetTimeScale(t); }
+void GameManager::SetTimeScale(float t) {
+    GetEngine().GetTime().SetTimeScale(t);
+}
 
 void GameManager::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);

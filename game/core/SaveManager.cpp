@@ -13,15 +13,23 @@ using namespace tw;
 
 namespace game {
 
-SaveManager* SaveManager::Instance(const tw::Engine& engine) { return SceneInstance<SaveManager>::Get(engine); }
+SaveManager* SaveManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<SaveManager>::Get(engine);
+}
 
 void SaveManager::Awake() { SceneInstance<SaveManager>::Register(this); }
 
-int SaveManager::GetActivity() const { return GetEngine().Get<Store>().GetInt(StoredKeys::kActivity, 0); }
+int SaveManager::GetActivity() const {
+    return GetEngine().Get<Store>().GetInt(StoredKeys::kActivity, 0);
+}
 
-void SaveManager::SetActivity(int value) { GetEngine().Get<Store>().SetInt(StoredKeys::kActivity, value); }
+void SaveManager::SetActivity(int value) {
+    GetEngine().Get<Store>().SetInt(StoredKeys::kActivity, value);
+}
 
-int SaveManager::GetCash() const { return GetEngine().Get<Store>().GetInt(StoredKeys::kCash, 0); }
+int SaveManager::GetCash() const {
+    return GetEngine().Get<Store>().GetInt(StoredKeys::kCash, 0);
+}
 
 void SaveManager::SetCash(int value) {
     GetEngine().Get<Store>().SetInt(StoredKeys::kCash, SaturatingAdd(GetCash(), value));
@@ -32,7 +40,8 @@ void SaveManager::AddCash(int cash) { SetCash(cash); }
 
 bool SaveManager::HaveCash(int cost) {
     if (GetCash() >= cost) return true;
-    if (UIManager* ui = UIManager::Instance(GetEngine())) ui->Msg("Not Enough Cash", Color::Red(), true, nullptr);
+    if (UIManager* ui = UIManager::Instance(GetEngine()))
+        ui->Msg("Not Enough Cash", Color::Red(), true, nullptr);
     return false;
 }
 

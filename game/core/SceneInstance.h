@@ -15,7 +15,9 @@ public:
     /// The registered instance in `engine`, or null.
     static T* Get(const tw::Engine& engine) { return engine.GetInstance<T>(); }
     /// Registers `candidate` in its engine unless a live instance exists; true if it registered.
-    static bool Register(T* candidate) { return candidate->GetEngine().template RegisterInstance<T>(candidate); }
+    static bool Register(T* candidate) {
+        return candidate->GetEngine().template RegisterInstance<T>(candidate);
+    }
 };
 
 }  // namespace game

@@ -14,7 +14,9 @@ using namespace tw;
 
 namespace game {
 
-TimeManager* TimeManager::Instance(const tw::Engine& engine) { return SceneInstance<TimeManager>::Get(engine); }
+TimeManager* TimeManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<TimeManager>::Get(engine);
+}
 
 void TimeManager::Awake() { SceneInstance<TimeManager>::Register(this); }
 

@@ -18,11 +18,15 @@ using namespace tw;
 
 namespace game {
 
-UIManager* UIManager::Instance(const tw::Engine& engine) { return SceneInstance<UIManager>::Get(engine); }
+UIManager* UIManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<UIManager>::Get(engine);
+}
 
 void UIManager::Awake() { SceneInstance<UIManager>::Register(this); }
 
-void UIManager::Init() { saveManager = SaveManager::Instance(GetEngine()); }
+void UIManager::Init() {
+    saveManager = SaveManager::Instance(GetEngine());
+}
 
 void UIManager::ActivityComplete(int Cash) {
     if (SceneObject* panel = ActivityCompletePanel.Get()) panel->SetActive(true);
@@ -66,7 +70,8 @@ Routine UIManager::LoadRoutine(std::string scene) {
 }
 
 void UIManager::OnApplicationPause(bool pause) {
-    if (pause && GetEngine().Get<Application>().internetReachability() == NetworkReachability::NotReachable) GetEngine().Get<Application>().Quit();
+    if (pause && GetEngine().Get<Application>().internetReachability() == NetworkReachability::NotReachable)
+        GetEngine().Get<Application>().Quit();
 }
 
 TW_REGISTER_COMPONENT(UIManager, tw::Component) {

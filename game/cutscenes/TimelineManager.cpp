@@ -13,7 +13,9 @@ using namespace tw;
 
 namespace game {
 
-TimelineManager* TimelineManager::Instance(const tw::Engine& engine) { return SceneInstance<TimelineManager>::Get(engine); }
+TimelineManager* TimelineManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<TimelineManager>::Get(engine);
+}
 
 void TimelineManager::Awake() { SceneInstance<TimelineManager>::Register(this); }
 

@@ -9,7 +9,9 @@ using namespace tw;
 
 namespace game {
 
-DialogueManager* DialogueManager::Instance(const tw::Engine& engine) { return SceneInstance<DialogueManager>::Get(engine); }
+DialogueManager* DialogueManager::Instance(const tw::Engine& engine) {
+    return SceneInstance<DialogueManager>::Get(engine);
+}
 
 void DialogueManager::Awake() { SceneInstance<DialogueManager>::Register(this); }
 

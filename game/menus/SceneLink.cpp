@@ -6,7 +6,9 @@
 
 namespace game {
 
-void SceneLink::LoadScene(std::string scene) { GetEngine().GetSceneManager().LoadSceneAsync(scene); }
+void SceneLink::LoadScene(std::string scene) {
+    GetEngine().GetSceneManager().LoadSceneAsync(scene);
+}
 
 TW_REGISTER_COMPONENT(SceneLink, tw::Component) { t.Op1("LoadScene", &SceneLink::LoadScene); }
 

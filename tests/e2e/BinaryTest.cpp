@@ -12,8 +12,8 @@ namespace {
 using RunResult = testsupport::Shell::Result;
 
 RunResult RunBinary(const std::string& args) {
-    return testsupport::Shell::Run(std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH +
-                                   " " + args);
+    return testsupport::Shell::Run(std::string("TW_CONTENT_DIR=") + TW_SOURCE_DIR + "/content " +
+                                   TW_BINARY_PATH + " " + args);
 }
 
 TEST(GameBinary, CheckAcceptsTheShippedContent) {

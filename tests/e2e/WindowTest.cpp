@@ -25,8 +25,8 @@ namespace {
 using RunResult = testsupport::Shell::Result;
 
 RunResult RunBinary(const std::string& env, const std::string& args) {
-    return testsupport::Shell::Run(env + " TW_CONTENT_DIR=" + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH + " " +
-                                   args);
+    return testsupport::Shell::Run(env + " TW_CONTENT_DIR=" + TW_SOURCE_DIR + "/content " + TW_BINARY_PATH +
+                                   " " + args);
 }
 
 bool OnPath(const char* program) {

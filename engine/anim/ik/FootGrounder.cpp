@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/anim/HumanBone.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/HumanBone.h"
 #include "engine/anim/ik/TwoBoneSolver.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
@@ -21,12 +21,14 @@ TW_REGISTER_COMPONENT(FootGrounder, tw::Component) {
 
 void FootGrounder::OnEnable() {
     AnimationSystem* system = GetEngine().Find<AnimationSystem>();
-    TW_ASSERT(system, "A FootGrounder was enabled in an engine without an AnimationSystem (add one at start-up)");
+    TW_ASSERT(system,
+              "A FootGrounder was enabled in an engine without an AnimationSystem (add one at start-up)");
     if (system) system->Grounders().Add(this, animSlot_);
 }
 
 void FootGrounder::OnDisable() {
-    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Grounders().Remove(this, animSlot_);
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>())
+        system->Grounders().Remove(this, animSlot_);
 }
 
 void FootGrounder::Solve() {

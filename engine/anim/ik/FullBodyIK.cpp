@@ -25,12 +25,14 @@ TW_REGISTER_COMPONENT(FullBodyIK, tw::Component) {
 
 void FullBodyIK::OnEnable() {
     AnimationSystem* system = GetEngine().Find<AnimationSystem>();
-    TW_ASSERT(system, "A FullBodyIK was enabled in an engine without an AnimationSystem (add one at start-up)");
+    TW_ASSERT(system,
+              "A FullBodyIK was enabled in an engine without an AnimationSystem (add one at start-up)");
     if (system) system->Solvers().Add(this, animSlot_);
 }
 
 void FullBodyIK::OnDisable() {
-    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>()) system->Solvers().Remove(this, animSlot_);
+    if (AnimationSystem* system = GetEngine().Find<AnimationSystem>())
+        system->Solvers().Remove(this, animSlot_);
 }
 
 void FullBodyIK::Solve() {

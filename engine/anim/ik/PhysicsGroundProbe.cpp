@@ -8,15 +8,16 @@
 namespace tw::ik {
 
 GroundProbe PhysicsGroundProbe::Make(Engine& engine, uint32_t layerMask) {
-    return [engine = &engine, layerMask](Vector3 origin, Vector3 direction, float maxDistance, GroundHit& out) {
-        PhysicsWorld* world = engine->Find<PhysicsWorld>();
-        RaycastHit hit;
-        if (!world ||
-            !world->Raycast(origin, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore))
-            return false;
-        out = {hit.point, hit.normal, hit.distance};
-        return true;
-    };
+    return
+        [engine = &engine, layerMask](Vector3 origin, Vector3 direction, float maxDistance, GroundHit& out) {
+            PhysicsWorld* world = engine->Find<PhysicsWorld>();
+            RaycastHit hit;
+            if (!world || !world->Raycast(origin, direction, hit, maxDistance, layerMask,
+                                          QueryTriggerInteraction::Ignore))
+                return false;
+            out = {hit.point, hit.normal, hit.distance};
+            return true;
+        };
 }
 
 }  // namespace tw::ik

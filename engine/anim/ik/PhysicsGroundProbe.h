@@ -18,7 +18,8 @@ namespace tw::ik {
 class PhysicsGroundProbe {
 public:
     /// The probe keeps `engine`, which must outlive it (the engine's own systems do).
-    [[nodiscard]] static GroundProbe Make(Engine& engine, uint32_t layerMask = Layers::DefaultRaycastLayers());
+    [[nodiscard]] static GroundProbe Make(Engine& engine,
+                                          uint32_t layerMask = Layers::DefaultRaycastLayers());
 };
 
 }  // namespace tw::ik

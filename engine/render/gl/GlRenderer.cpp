@@ -27,7 +27,6 @@
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/SkyModel.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -36,6 +35,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 
 namespace tw {

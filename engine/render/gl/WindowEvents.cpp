@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "engine/input/Input.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Screen.h"
 #include "engine/services/Application.h"
 
 namespace tw {
@@ -53,21 +53,35 @@ void WindowEvents::Pump(Engine& engine, const GlWindow& window, const Options& o
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: app.Quit(); break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        app.Quit();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: app.NotifyPause(true); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        app.NotifyPause(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: app.NotifyPause(false); break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: FollowDrawableSize(window, screen); break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        app.NotifyPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        FollowDrawableSize(window, screen);
+                        break;
                     default: break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: app.NotifyPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: app.NotifyPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                app.NotifyPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                app.NotifyPause(false);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) feed.KeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: feed.KeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP:
+                feed.KeyUp(SDL_GetKeyName(e.key.keysym.sym));
+                break;
             case SDL_TEXTINPUT:
                 if (options.textInput) options.textInput(e.text.text);
                 break;

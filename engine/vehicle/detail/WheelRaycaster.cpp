@@ -11,7 +11,8 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     const Vector3 origin = FromBt(from), ray = FromBt(to) - origin;
     const float length = math::Length(ray);
     if (!(length > 0)) return nullptr;
-    world_->RaycastNonAlloc(origin, ray, hits_, length, Layers::DefaultRaycastLayers(), QueryTriggerInteraction::Ignore);
+    world_->RaycastNonAlloc(origin, ray, hits_, length, Layers::DefaultRaycastLayers(),
+                            QueryTriggerInteraction::Ignore);
     const Rigidbody* self = self_.Get();
     // Nearest first: the first hit that is not the car itself is the ground.
     for (const RaycastHit& hit : hits_) {

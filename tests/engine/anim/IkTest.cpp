@@ -21,7 +21,6 @@ constexpr double kDt = 1.0 / 60.0;
 
 class IkFixture : public ::testing::Test {
 protected:
-
     // A father standing in his idle loop.
     SceneObject* MakeFather(const char* name) {
         SceneObject* o = engine.ActiveScene().CreateObject(name);

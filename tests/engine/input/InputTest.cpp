@@ -176,16 +176,17 @@ TEST_F(InputTest, TouchPhasesAndDeltasFollowTheFingers) {
     input.Feed().TouchMove(7, {15, 12});
     input.Feed().TouchBegin(3, {300, 40});
     Frame();
-    EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Moved, {15, 12}, {5, 2}}, {3, P::Began, {300, 40}, {0, 0}}}));
+    EXPECT_EQ(Touches(input),
+              (std::vector<TouchView>{{7, P::Moved, {15, 12}, {5, 2}}, {3, P::Began, {300, 40}, {0, 0}}}));
 
     Frame();
     EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Stationary, {15, 12}, {0, 0}},
-                                                 {3, P::Stationary, {300, 40}, {0, 0}}}));
+                                                      {3, P::Stationary, {300, 40}, {0, 0}}}));
 
     input.Feed().TouchEnd(7, {20, 12});
     Frame();
     EXPECT_EQ(Touches(input), (std::vector<TouchView>{{7, P::Ended, {20, 12}, {5, 0}},
-                                                 {3, P::Stationary, {300, 40}, {0, 0}}}));
+                                                      {3, P::Stationary, {300, 40}, {0, 0}}}));
     Frame();
     EXPECT_EQ(Touches(input), (std::vector<TouchView>{{3, P::Stationary, {300, 40}, {0, 0}}}));
 }

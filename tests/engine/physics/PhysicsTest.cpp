@@ -11,7 +11,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Engine.h"
@@ -237,7 +236,9 @@ TEST_F(PhysicsTest, DisabledOrDestroyedCollidersLeaveTriggersWithoutExit) {
 TEST_F(PhysicsTest, TriggerHookMayDestroyTheOtherObject) {
     BoxCollider* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
     struct Destroyer final : Component {
-        void OnTriggerEnter(Collider& other) override { GetEngine().DestroyImmediate(&other.GetSceneObject()); }
+        void OnTriggerEnter(Collider& other) override {
+            GetEngine().DestroyImmediate(&other.GetSceneObject());
+        }
     };
     zone->GetSceneObject().AddComponent<Destroyer>();
     BoxCollider* a = Box("A", {0, 0, 0}, {1, 1, 1});
@@ -317,12 +318,12 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllEveryColliderInOrder) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_NEAR(all[2].distance, 5.5f, 1e-3f);
     EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, PhysicsWorld::kAllLayers,
-                                        QueryTriggerInteraction::Ignore)),
+                                     QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Near", "Far"}));
     world.SetQueriesHitTriggers(false);
     EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1})), (std::vector<std::string>{"Near", "Far"}));
     EXPECT_EQ(names(world.RaycastAll({0, 0, 0}, {0, 0, 1}, PhysicsWorld::kInfinity, PhysicsWorld::kAllLayers,
-                                        QueryTriggerInteraction::Collide)),
+                                     QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"Near", "Zone", "Far"}));
     EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 0}));  // no direction, no hit
 }
@@ -379,9 +380,10 @@ TEST_F(PhysicsTest, OverlapSphereListsTouchingCollidersOnce) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names(world.OverlapSphere({0, 0, 0}, 1)), (std::vector<std::string>{"Shy", "Touching", "Zone"}));
+    EXPECT_EQ(names(world.OverlapSphere({0, 0, 0}, 1)),
+              (std::vector<std::string>{"Shy", "Touching", "Zone"}));
     EXPECT_EQ(names(world.OverlapSphere({0, 0, 0}, 1, Layers::DefaultRaycastLayers(),
-                                           QueryTriggerInteraction::Ignore)),
+                                        QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Touching"}));
     EXPECT_TRUE(world.OverlapSphere({0, 10, 0}, 1).empty());
 }

@@ -317,7 +317,8 @@ TEST(MemberPathTest, SplitsObjectTypeMemberAndSignature) {
     struct Case {
         const char* text;
         bool parses;
-        const char *object = "", *type = "", *member = "", *name = "", *signature = nullptr;  // signature null: none
+        const char *object = "", *type = "", *member = "", *name = "",
+                   *signature = nullptr;  // signature null: none
     };
     const Case cases[] = {
         {"Activity.Cash", true, "", "Activity", "Cash", "Cash", nullptr},
@@ -326,8 +327,10 @@ TEST(MemberPathTest, SplitsObjectTypeMemberAndSignature) {
          "ActivityComplete", "float"},
         {"Activity.ActivityComplete()", true, "", "Activity", "ActivityComplete()", "ActivityComplete", ""},
         {"ik.Thing.Field", true, "", "ik.Thing", "Field", "Field", nullptr},
-        {"Activity", false, "", "", "", "", nullptr},   {".Cash", false, "", "", "", "", nullptr},
-        {"Activity.", false, "", "", "", "", nullptr},  {"Door:Image", false, "", "", "", "", nullptr},
+        {"Activity", false, "", "", "", "", nullptr},
+        {".Cash", false, "", "", "", "", nullptr},
+        {"Activity.", false, "", "", "", "", nullptr},
+        {"Door:Image", false, "", "", "", "", nullptr},
         {"A.(float)", false, "", "", "", "", nullptr},
     };
     for (const Case& c : cases) {
@@ -352,8 +355,10 @@ TEST(MemberPathTest, SplitsObjectTypeMemberAndSignature) {
 TEST_F(TypeRegistryTest, OneLookupFindsWhatATypeNameMeansOnAnObject) {
     SceneObject& other = helper->GetSceneObject();
     auto* second = other.AddComponent<TestHelper>();
-    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestHelper")), helper) << "the first in component order";
-    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("Component")), helper) << "a base type names its derived ones";
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestHelper")), helper)
+        << "the first in component order";
+    EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("Component")), helper)
+        << "a base type names its derived ones";
     EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("Transform")), &other.GetTransform());
     EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestKinds")), nullptr);
     EXPECT_EQ(FindComponentOfType(other, TypeRegistry::Find("TestHelper"),

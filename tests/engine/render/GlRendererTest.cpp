@@ -13,19 +13,19 @@
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
-#include "engine/store/Store.h"
-#include "game/core/GameSystems.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
+#include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/GameSystems.h"
 #include "tests/support/TempDir.h"
 
 namespace tw {
@@ -59,9 +59,7 @@ protected:
         gl = renderer.get();
         render.SetRenderer(std::move(renderer));
     }
-    void TearDown() override {
-        AssetDatabase::Clear();
-    }
+    void TearDown() override { AssetDatabase::Clear(); }
 
     PngImage Frame() {
         engine.Step(1.0 / 60);

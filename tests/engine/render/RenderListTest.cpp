@@ -12,10 +12,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
 

@@ -10,11 +10,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/scene/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
 
@@ -26,7 +26,9 @@ namespace {
 class TestContext : public ReadContext {
 public:
     explicit TestContext(Engine* engine = nullptr) : engine_(engine) {}
-    SceneObject* ResolveObject(std::string_view path) override { return engine_ ? engine_->Find(path) : nullptr; }
+    SceneObject* ResolveObject(std::string_view path) override {
+        return engine_ ? engine_->Find(path) : nullptr;
+    }
     std::shared_ptr<Asset> LoadAsset(std::string_view path, std::string& error) override {
         return AssetDatabase::Load(path, error);
     }

@@ -238,7 +238,7 @@ TEST_F(EngineTest, SystemsRunInTheOrderOfTheirStagesWhateverTheOrderAdded) {
     engine.AddSystem<StagedSystem<FrameStage::Service>>(&log, "service");
     engine.AddSystem<StagedSystem<FrameStage::Input>>(&log, "input");
     engine.Step(0.01);
-    const Lines one = {"input.BeginFrame", "pointer.BeginFrame", "ui.BeginFrame", "render.BeginFrame",
+    const Lines one = {"input.BeginFrame", "pointer.BeginFrame", "ui.BeginFrame",  "render.BeginFrame",
                        "audio.BeginFrame", "input.Render",       "pointer.Render", "ui.Render",
                        "render.Render",    "audio.Render",       "input.EndFrame", "pointer.EndFrame",
                        "ui.EndFrame",      "render.EndFrame",    "audio.EndFrame"};
@@ -250,7 +250,8 @@ TEST_F(EngineTest, ASystemIsReachedThroughItsEngineAndAddedOnce) {
     EXPECT_EQ(&engine.Get<StagedSystem<FrameStage::Render>>(), &render);
     EXPECT_EQ(&render.GetEngine(), &engine);
     EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Audio>>(), nullptr);
-    EXPECT_DEBUG_DEATH((void)engine.Get<StagedSystem<FrameStage::Audio>>(), "this engine has no StagedSystem");
+    EXPECT_DEBUG_DEATH((void)engine.Get<StagedSystem<FrameStage::Audio>>(),
+                       "this engine has no StagedSystem");
     EXPECT_DEBUG_DEATH(engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "again"), "already has");
     engine.RemoveSystem<StagedSystem<FrameStage::Render>>();
     EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Render>>(), nullptr);
@@ -321,8 +322,8 @@ TEST_F(EngineTest, TheTimeScaleIsBoundedAndSoAreTheFixedStepsOfAFrame) {
     struct Case {
         float asked, kept;
     };
-    for (const Case& c : {Case{1e6f, Time::kMaxTimeScale}, Case{-3, 0}, Case{std::numeric_limits<float>::infinity(),
-                                                                              Time::kMaxTimeScale}}) {
+    for (const Case& c : {Case{1e6f, Time::kMaxTimeScale}, Case{-3, 0},
+                          Case{std::numeric_limits<float>::infinity(), Time::kMaxTimeScale}}) {
         engine.GetTime().SetTimeScale(c.asked);
         EXPECT_EQ(engine.GetTime().timeScale(), c.kept);
     }

@@ -164,13 +164,17 @@ TEST_F(SceneLoaderTest, RepairableValuesAreFaultsThatStillLoadWithAWarning) {
         { "name": "Crate", "components": [ { "type": "BoxCollider", "size": [1, -2, 1] } ] } ] })");
     ASSERT_TRUE(r.scene) << "nothing here stops the scene";
     std::vector<std::string> want = {
-        "content/scenes/T.scene.json: objects[0].components[0].radius: a length must not be negative, not -0.5: the "
+        "content/scenes/T.scene.json: objects[0].components[0].radius: a length must not be negative, not "
+        "-0.5: the "
         "physics uses 0.5",
-        "content/scenes/T.scene.json: objects[0].components[1].mass: a mass must be above 0 kg, not 0: the body gets "
+        "content/scenes/T.scene.json: objects[0].components[1].mass: a mass must be above 0 kg, not 0: the "
+        "body gets "
         "the smallest mass the physics takes",
-        "content/scenes/T.scene.json: objects[0].components[1].drag: a drag must not be negative, not -1: no drag is "
+        "content/scenes/T.scene.json: objects[0].components[1].drag: a drag must not be negative, not -1: no "
+        "drag is "
         "used",
-        "content/scenes/T.scene.json: objects[1].components[0].size: a size must not be negative, not [1, -2, 1]: the "
+        "content/scenes/T.scene.json: objects[1].components[0].size: a size must not be negative, not [1, "
+        "-2, 1]: the "
         "physics uses [1, 2, 1]",
     };
     EXPECT_EQ(Texts(r.faults), want);

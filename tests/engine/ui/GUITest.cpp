@@ -11,7 +11,8 @@ class Panel : public Component {
 public:
     int clicks = 0;
     void OnGUI() override {
-        GetEngine().Get<UiSystem>().Gui().Label(Rect{0, 0, 400, 40}, "Top", 20, TextAnchor::UpperCenter, Color::White());
+        GetEngine().Get<UiSystem>().Gui().Label(Rect{0, 0, 400, 40}, "Top", 20, TextAnchor::UpperCenter,
+                                                Color::White());
         if (GetEngine().Get<UiSystem>().Gui().Button(Rect{700, 100, 500, 70}, "Press")) ++clicks;
     }
 };

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GUI.h"

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiRenderer.h"
-#include "engine/store/Store.h"
 #include "game/core/GameSystems.h"
 #include "tests/engine/ui/UiFixture.h"
 

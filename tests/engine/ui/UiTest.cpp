@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/IPointerClickHandler.h"
 #include "engine/ui/IPointerDownHandler.h"
 #include "engine/ui/IPointerEnterHandler.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Transform.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
-#include "engine/scene/Transform.h"
 #include "tests/engine/vehicle/VehicleFixture.h"
 
 namespace tw {

@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Layers.h"
@@ -61,7 +60,8 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     tw::LogCapture log;
     tw::Engine engine;
-    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    int systems =
+        (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
     tw::PhysicsWorld& world = engine.Get<tw::PhysicsWorld>();
     CameraWallProtector* protector = nullptr;
 };

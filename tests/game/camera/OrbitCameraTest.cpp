@@ -5,16 +5,16 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Screen.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/services/Application.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/input/Cursor.h"
 #include "game/core/GameSystems.h"
 
 namespace game {
@@ -66,7 +66,8 @@ protected:
     Vector2 mouse{960, 540};
     tw::LogCapture log;
     tw::Engine engine;
-    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    int systems =
+        (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
     tw::Input& input = engine.Get<tw::Input>();
     tw::Application& app = engine.Get<tw::Application>();
     OrbitCamera* rig = nullptr;

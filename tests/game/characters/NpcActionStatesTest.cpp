@@ -89,7 +89,8 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     LogCapture log;
     Engine engine;
-    AnimationSystem& animation = engine.AddSystem<AnimationSystem>();  // before the engine: the engine ends first
+    AnimationSystem& animation =
+        engine.AddSystem<AnimationSystem>();  // before the engine: the engine ends first
     std::shared_ptr<AnimatorController> controller;
     SceneObject* mother = nullptr;
     Animator* animator = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -37,9 +36,7 @@ const char* kMainCamera =
 
 class PlayerInputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-    }
+    void SetUp() override { Content::Init(std::string(TW_SOURCE_DIR) + "/content"); }
     void TearDown() override { input.Feed().Reset(); }
 
     // The father on a 40 x 40 m floor, with more top objects.
@@ -118,7 +115,8 @@ TEST_F(PlayerInputTest, AJumpTappedBetweenPhysicsStepsIsLatched) {
 TEST_F(PlayerInputTest, WalkToReachesTheTargetRelativeToTheCameraAndReleasesTheAxes) {
     Load(std::string(kMainCamera) + R"(, { "name": "Spot", "position": [2, 1.5, -3] })");
     std::string error;
-    const bool ok = WalkTo(engine, "/Spot", 30, [this] { engine.Step(kDt); }, error);
+    const bool ok = WalkTo(
+        engine, "/Spot", 30, [this] { engine.Step(kDt); }, error);
     ASSERT_TRUE(ok) << error;
     EXPECT_LE(FlatDistance(father->GetTransform().position(), Vector3(2, 0, -3)), kWalkToArrivalRadius);
     EXPECT_GT(engine.GetTime().time(), 1.0);  // it walked there
@@ -139,14 +137,16 @@ TEST_F(PlayerInputTest, WalkToFailures) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(WalkTo(engine, c.path, c.timeout, [this] { engine.Step(kDt); }, error));
+        EXPECT_FALSE(WalkTo(
+            engine, c.path, c.timeout, [this] { engine.Step(kDt); }, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         engine.Step(kDt);
         EXPECT_EQ(input.GetAxis("Vertical"), 0);
     }
     father->DestroyComponentImmediate(father->GetComponent<PlayerInput>());
     std::string error;
-    EXPECT_FALSE(WalkTo(engine, "/Far", 5, [this] { engine.Step(kDt); }, error));
+    EXPECT_FALSE(WalkTo(
+        engine, "/Far", 5, [this] { engine.Step(kDt); }, error));
     EXPECT_EQ(error, "no player character with a PlayerInput");
 }
 

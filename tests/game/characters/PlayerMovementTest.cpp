@@ -12,7 +12,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -40,11 +39,8 @@ std::string SceneJson(const std::string& extra = "", const std::string& fatherPo
 
 class PlayerMovementTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Content::Init(std::string(TW_SOURCE_DIR) + "/content");
-    }
-    void TearDown() override {
-    }
+    void SetUp() override { Content::Init(std::string(TW_SOURCE_DIR) + "/content"); }
+    void TearDown() override {}
 
     void Load(const std::string& json) {
         auto r = SceneLoader::LoadSceneJson(Json::parse(json), "player.scene.json", "Player");

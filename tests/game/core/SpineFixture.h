@@ -19,9 +19,9 @@
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSystems.h"
-#include "engine/ui/Text.h"
 
 namespace testsupport {
 
@@ -99,7 +99,8 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     tw::LogCapture log;
     tw::Engine engine;
-    int systems = (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
+    int systems =
+        (game::AddGameSystems(engine), 0);  // every system the game has, before the references below
     tw::Input& keys = engine.Get<tw::Input>();
     tw::UiSystem& ui = engine.Get<tw::UiSystem>();
     tw::PhysicsWorld& physics = engine.Get<tw::PhysicsWorld>();
