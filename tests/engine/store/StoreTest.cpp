@@ -1,6 +1,7 @@
 #include "engine/store/Store.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -293,6 +294,67 @@ TEST_F(StoreTest, ALockedFileIsReportedAndTheGameGoesOnInMemory) {
     holder.Kill();
     ASSERT_TRUE(store.Open(dir.string()));
     EXPECT_EQ(store.GetInt("Cash"), 40);
+}
+
+// Runs `body` in a child process as a user without privileges when the tests
+// run as root (root writes any file whatever its mode); returns what the body
+// returned, or -1 when the child could not run it.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(120);
+        _exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeWrittenIsReportedAndTheGameGoesOnInMemory) {
+    // What a child could not confirm, one bit each.
+    enum : int { kOpened = 1, kPersistent = 2, kNoMessage = 4, kMemoryFails = 8 };
+    struct Case {
+        const char* name;
+        fs::perms dirMode, fileMode;
+        const char* reason;  // in the error
+    };
+    const Case cases[] = {
+        {"read-only file in a writable folder", fs::perms::all, fs::perms(0444), "read-only"},
+        {"read-only folder and file", fs::perms(0555), fs::perms(0444), "read-only"},
+        {"writable file in a read-only folder", fs::perms(0555), fs::perms(0666), "readonly database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            Store store;
+            ASSERT_TRUE(store.Open(dir.string()));
+            store.SetInt("Cash", 40);
+        }
+        ASSERT_TRUE(FilesStartingWith(dir, "store.db-").empty()) << "a closed store leaves no journal";
+        const std::string before = ReadBytes(file);
+        fs::permissions(file, c.fileMode);
+        fs::permissions(dir, c.dirMode);
+
+        const int failed = AsUnprivilegedUser([&] {
+            LogCapture log;
+            Store store;
+            int bits = 0;
+            if (store.Open(dir.string())) bits |= kOpened;
+            if (store.IsPersistent()) bits |= kPersistent;
+            if (!AnyLineContains(log, LogLevel::Error, {file.string(), c.reason}) ||
+                store.LastError().find("in memory") == std::string::npos)
+                bits |= kNoMessage;
+            store.SetInt("Cash", 99);
+            if (store.GetInt("Cash") != 99) bits |= kMemoryFails;
+            return bits;
+        });
+        fs::permissions(dir, fs::perms::all);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(ReadBytes(file), before) << "the file is left exactly as it was";
+        EXPECT_TRUE(FilesStartingWith(dir, "store.db.corrupt-").empty()) << "an unwritable file is not a damaged one";
+    }
 }
 
 TEST_F(StoreTest, ARunTimeWriteFaultIsLoggedOnceAndDoesNotCrash) {
