@@ -187,10 +187,11 @@ std::optional<Json> Content::ReadJson(const std::string& path, ReadContext& ctx)
     }
     // Refuse what cannot be content before reading it all (a file that is not
     // a regular one, such as a pipe, has no size and is read up to the limit).
+    const std::string tooLarge = "the file is larger than " + std::to_string(JsonLimits::kMaxFileBytes >> 20) +
+                                 " MiB, the most a content file may be";
     const std::uintmax_t size = fs::file_size(path, ec);
     if (!ec && size > JsonLimits::kMaxFileBytes) {
-        ctx.Fault("the file is " + std::to_string(size >> 20) + " MiB; content files are at most " +
-                  std::to_string(JsonLimits::kMaxFileBytes >> 20) + " MiB");
+        ctx.Fault(tooLarge);
         return std::nullopt;
     }
     std::string text;
@@ -198,8 +199,7 @@ std::optional<Json> Content::ReadJson(const std::string& path, ReadContext& ctx)
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
         text.append(chunk.data(), static_cast<size_t>(in.gcount()));
         if (text.size() > JsonLimits::kMaxFileBytes) {
-            ctx.Fault("the file is larger than " + std::to_string(JsonLimits::kMaxFileBytes >> 20) +
-                      " MiB, the most a content file may be");
+            ctx.Fault(tooLarge);
             return std::nullopt;
         }
     }
