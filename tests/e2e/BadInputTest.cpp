@@ -84,7 +84,7 @@ TEST(BadInput, EachIsOneClearLineAndANonZeroExit) {
         int exitCode;
         std::string line;  // part of one line of the output
         bool unprivileged = false;
-        std::string content;  // empty: the shipped content
+        std::string content = {};  // empty: the shipped content
     };
     const std::string data = tmp / "data";
     const std::vector<std::string> play = {"--headless", "--fixed-dt", "0.02", "--frames", "2", "--data", data};
