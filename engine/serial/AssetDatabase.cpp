@@ -52,6 +52,10 @@ void AssetDatabase::Add(std::string name, std::shared_ptr<Asset> asset) {
 
 void AssetDatabase::Clear() { Cache().clear(); }
 
+void AssetDatabase::Forget(std::string_view name) {
+    if (auto it = Cache().find(name); it != Cache().end()) Cache().erase(it);
+}
+
 std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& error,
                                            std::vector<LoadFault>* faults) {
     auto& cache = Cache();
