@@ -218,6 +218,16 @@ std::optional<Json> Content::ReadJson(const std::string& path, ReadContext& ctx)
         // Turn the byte offset into a line and column a designer can find.
         ctx.Fault("not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + ParseReason(e.what()));
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is an out_of_range error
+        // with no offset; its message quotes the number, which finds the place.
+        const std::string reason = ParseReason(e.what());
+        const size_t open = reason.find('\''), close = reason.rfind('\'');
+        size_t at = std::string::npos;
+        if (open != std::string::npos && close > open) at = text.find(reason.substr(open + 1, close - open - 1));
+        ctx.Fault("not valid JSON" + (at == std::string::npos ? std::string() : " at " + Position(text, at)) + ": " +
+                  reason);
+        return std::nullopt;
     }
 }
 

@@ -188,6 +188,8 @@ TEST_F(SceneLoaderTest, RejectsMalformedFilesWithoutCrashing) {
          true},
         {"{ \"format\": 1, \"objects\": [ { \"layer\": \"NoSuchLayer\" } ] }", "unknown layer"},
         {"{ \"format\": 1, \"objects\": [ { \"scale\": 1e39 } ] }", "number out of range for a float", true},
+        {"{ \"format\": 1,\n  \"objects\": [ { \"scale\": 1e400 } ] }",
+         "not valid JSON at line 2, column 27: number overflow parsing '1e400'", true},
         // Names longer than the file system allows are load faults, not a crash.
         {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"" + tooLong + "\" } ] }", "prefab \"" + tooLong +
          "\" could not be loaded: cannot look for content/prefabs/" + tooLong + ".prefab.json: File name too long",
