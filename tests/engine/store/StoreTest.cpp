@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,33 +166,47 @@ TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
 }
 
 TEST_F(StoreTest, AWriteThatReturnedSurvivesKillOfTheProcess) {
-    // The child acknowledges each write after SetInt returned; the parent kills
-    // it mid-stream (well past a background checkpoint) and checks every
-    // acknowledged write is in the file.
-    constexpr int kAckBeforeKill = Store::kCheckpointFrames + 100;
-    Child child = Child::Start([this](int fd) {
-        Store store;
-        if (!store.Open(dir.string())) _exit(1);
-        for (int i = 0; i < 1000000; ++i) {
-            store.SetInt("Key" + std::to_string(i), i);
-            store.SetInt("Counter", i);
-            if (write(fd, &i, sizeof i) != sizeof i) _exit(1);
-        }
-        for (;;) pause();
-    });
-    int lastAck = -1;
-    for (int got; lastAck < kAckBeforeKill && read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;
-    kill(child.pid, SIGKILL);
-    for (int got; read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;  // written before it died
-    child.Kill();
-    ASSERT_GE(lastAck, kAckBeforeKill);
+    // A child acknowledges each write after SetInt returned; the parent kills
+    // it at a random moment (before, at and well past background checkpoints),
+    // then checks that every acknowledged write is in the file. Each round
+    // goes on writing into the store the rounds before left.
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfter(1, 3 * Store::kCheckpointFrames);
+    constexpr int kRounds = 5;
+    std::vector<int> acknowledged(kRounds, -1);
+    for (int round = 0; round < kRounds; ++round) {
+        const int threshold = killAfter(random);
+        const std::string prefix = "R" + std::to_string(round) + "-";
+        Child child = Child::Start([&](int fd) {
+            Store store;
+            if (!store.Open(dir.string())) _exit(1);
+            for (int i = 0; i < 1000000; ++i) {
+                store.SetInt(prefix + std::to_string(i), i);
+                store.SetInt("Counter", round * 1000000 + i);
+                if (write(fd, &i, sizeof i) != sizeof i) _exit(1);
+            }
+            for (;;) pause();
+        });
+        int lastAck = -1;
+        for (int got; lastAck < threshold && read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;
+        kill(child.pid, SIGKILL);
+        for (int got; read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;  // written before it died
+        child.Kill();
+        ASSERT_GE(lastAck, threshold) << "round " << round;
+        acknowledged[round] = lastAck;
+    }
 
     Store store;
     ASSERT_TRUE(store.Open(dir.string()));
-    EXPECT_GE(store.GetInt("Counter", -1), lastAck);
-    int missing = 0;
-    for (int i = 0; i <= lastAck; ++i) missing += store.GetInt("Key" + std::to_string(i), -1) != i;
-    EXPECT_EQ(missing, 0);
+    EXPECT_GE(store.GetInt("Counter", -1), (kRounds - 1) * 1000000 + acknowledged.back());
+    for (int round = 0; round < kRounds; ++round) {
+        int missing = 0;
+        for (int i = 0; i <= acknowledged[round]; ++i)
+            missing += store.GetInt("R" + std::to_string(round) + "-" + std::to_string(i), -1) != i;
+        EXPECT_EQ(missing, 0) << "round " << round << ", killed after " << acknowledged[round] << " writes";
+    }
 }
 
 TEST_F(StoreTest, TheWalStaysBoundedUnderAWriterThatNeverPauses) {
