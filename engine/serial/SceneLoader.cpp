@@ -106,9 +106,11 @@ public:
         return obj;
     }
 
-    // Builds a prefab's root description while the prefab counts as open.
-    SceneObject* BuildPrefabObject(const Prefab& prefab, std::string name, SceneObject* parent, int depth) {
-        openPrefabs_.push_back({Content::DisplayPath(prefab.file), std::move(name)});
+    // Builds a prefab's root description while the prefab counts as open;
+    // `shown` is its file as faults show it.
+    SceneObject* BuildPrefabObject(const Prefab& prefab, std::string shown, std::string name, SceneObject* parent,
+                                   int depth) {
+        openPrefabs_.push_back({std::move(shown), std::move(name)});
         SceneObject* obj = BuildObject(prefab.object, parent, depth);
         openPrefabs_.pop_back();
         return obj;
@@ -201,7 +203,7 @@ private:
         std::string savedFile = file, savedPath = jsonPath;
         file = shown;
         jsonPath = "object";
-        SceneObject* obj = BuildPrefabObject(*prefab, name, parent, depth + 1);
+        SceneObject* obj = BuildPrefabObject(*prefab, shown, name, parent, depth + 1);
         file = savedFile;
         jsonPath = savedPath;
         if (!obj) return nullptr;
@@ -479,7 +481,7 @@ SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::ve
     } else {
         name = b.file;
     }
-    SceneObject* obj = b.BuildPrefabObject(prefab, name, nullptr, 1);
+    SceneObject* obj = b.BuildPrefabObject(prefab, b.file, name, nullptr, 1);
     b.ReadPending();
     std::vector<LoadFault> found = b.TakeAllFaults();
     faults.insert(faults.end(), found.begin(), found.end());
