@@ -236,7 +236,8 @@ std::vector<std::string> Content::ListFiles(std::string_view relativeDir, std::s
     std::error_code ec;
     fs::path dir = fs::path(Root()) / relativeDir;
     if (!fs::exists(dir, ec)) return out;
-    // The error-code forms throughout: a name the file system refuses is skipped, not fatal.
+    // The error-code forms throughout: a folder that cannot be read ends the
+    // listing there instead of throwing.
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         std::error_code typeEc;
