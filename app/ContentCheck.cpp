@@ -44,8 +44,9 @@ std::vector<LoadFault> CheckPrefabFile(const std::string& file, const std::strin
 
 std::vector<LoadFault> ContentCheck::CheckFile(const std::string& file, const std::string& display) {
     std::vector<LoadFault> faults;
-    if (!fs::exists(file)) {
-        faults.push_back({display, "", "there is no such file"});
+    std::string why;
+    if (!Content::Exists(file, why)) {
+        faults.push_back({display, "", why.empty() ? "there is no such file" : why});
         return faults;
     }
     if (str::EndsWith(file, ".prefab.json")) return CheckPrefabFile(file, display);
@@ -60,7 +61,8 @@ std::vector<LoadFault> ContentCheck::CheckFile(const std::string& file, const st
         return r.faults;
     }
     if (str::EndsWith(file, ".asset.json")) {
-        fs::path rel = fs::weakly_canonical(file).lexically_relative(fs::path(Content::Root()));
+        std::error_code ec;
+        fs::path rel = fs::weakly_canonical(file, ec).lexically_relative(fs::path(Content::Root()));
         std::string name = rel.string();
         name = name.substr(0, name.size() - std::string(".asset.json").size());
         std::string error;

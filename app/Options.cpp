@@ -28,7 +28,7 @@ std::string UsageText() {
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     auto need = [&](int& i, const std::string& flag) -> std::optional<std::string> {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
             error = flag + " needs a value";
             return std::nullopt;
         }
@@ -70,14 +70,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             } else if (a == "--fixed-dt") {
                 auto d = tw::str::ParseDouble(*v);
                 if (!d || !std::isfinite(*d) || *d <= 0 || *d > 1) {
-                    error = "--fixed-dt needs a number of seconds above 0 and at most 1";
+                    error = "--fixed-dt needs a number of seconds above 0 and at most 1, not \"" + *v + "\"";
                     return std::nullopt;
                 }
                 o.fixedDt = *d;
             } else {
+                // Bounded so that the count converts exactly (and defined) to an integer.
+                constexpr double kMaxFrames = 1e15;
                 auto n = tw::str::ParseDouble(*v);
-                if (!n || *n < 0 || *n != std::floor(*n)) {
-                    error = "--frames needs a whole number";
+                if (!n || !std::isfinite(*n) || *n < 0 || *n > kMaxFrames || *n != std::floor(*n)) {
+                    error = "--frames needs a whole number from 0 to 10^15, not \"" + *v + "\"";
                     return std::nullopt;
                 }
                 o.frames = static_cast<long long>(*n);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ContentCheck.h"
+#include "app/LaunchCheck.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
 #include "app/ScriptRunner.h"
@@ -55,7 +56,15 @@ bool ScriptTakesScreenshots(const std::string& path) {
 
 }  // namespace
 
+// GCC says it builds with AddressSanitizer by a macro, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define TW_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TW_ADDRESS_SANITIZER)
 // Sanitizer builds: SDL's X11 input-method support keeps a D-Bus connection
 // whose buffers the system library frees only at SDL_Quit, which would also
 // unload the GL driver. It is not the game's memory; do not report it.
@@ -74,6 +83,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->check) return RunCheck(*options, argv[0]);
+    if (std::string fault = app::LaunchCheck::Run(*options); !fault.empty()) {
+        std::cerr << "tamblewick: " << fault << "\n";
+        return 2;
+    }
 
     // Every log line is echoed (docs/automation.md).
     int console = Log::AddSink([](const LogEntry& e) {

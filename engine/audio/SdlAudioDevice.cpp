@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/StderrCapture.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 
 namespace tw {
 
@@ -39,6 +41,22 @@ bool SdlAudioDevice::OpenDevice(std::string& error) {
 }
 
 bool SdlAudioDevice::Open(AudioMixer& mixer, std::string& error) {
+    // The sound libraries print their probing to standard error (on a machine
+    // without a sound card: a dozen ALSA lines, and the sound server's warning
+    // about the runtime folder). It is kept out of the console; only when no
+    // driver at all can start is it part of the error.
+    StderrCapture noise;
+    if (OpenQuietly(mixer, error)) return true;
+    const std::string text = noise.Text();
+    const std::string said(str::Trim(text));
+    if (!said.empty()) {
+        const size_t lastLine = said.rfind('\n');
+        error += " (the sound library said: " + (lastLine == std::string::npos ? said : said.substr(lastLine + 1)) + ")";
+    }
+    return false;
+}
+
+bool SdlAudioDevice::OpenQuietly(AudioMixer& mixer, std::string& error) {
     mixer_ = &mixer;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();

@@ -1,13 +1,10 @@
 #include "engine/serial/AssetDatabase.h"
 
-#include <filesystem>
 #include <set>
 
 #include "engine/base/Strings.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/serial/Content.h"
-
-namespace fs = std::filesystem;
 
 namespace tw {
 namespace {
@@ -55,6 +52,10 @@ void AssetDatabase::Add(std::string name, std::shared_ptr<Asset> asset) {
 
 void AssetDatabase::Clear() { Cache().clear(); }
 
+void AssetDatabase::Forget(std::string_view name) {
+    if (auto it = Cache().find(name); it != Cache().end()) Cache().erase(it);
+}
+
 std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& error,
                                            std::vector<LoadFault>* faults) {
     auto& cache = Cache();
@@ -70,9 +71,11 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& e
     std::string key(name);
     AssetContext ctx;
 
-    // Prefab files.
+    // Prefab files. Names under prefabs/ may also be assets (the props' meshes).
     std::string prefabFile = Content::PathOf(key + ".prefab.json");
-    if (str::StartsWith(name, "prefabs/") && fs::exists(prefabFile)) {
+    const bool underPrefabs = str::StartsWith(name, "prefabs/");
+    std::string why;
+    if (underPrefabs && Content::Exists(prefabFile, why)) {
         ctx.file = Content::DisplayPath(prefabFile);
         auto j = Content::ReadJson(prefabFile, ctx);
         if (j && (!j->is_object() || !j->contains("object") || !(*j)["object"].is_object())) {
@@ -91,11 +94,16 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& e
         cache[key] = p;
         return p;
     }
+    if (!why.empty()) {
+        error = why;
+        return nullptr;
+    }
 
     std::string file = Content::AssetFile(key);
     ctx.file = Content::DisplayPath(file);
-    if (!fs::exists(file)) {
-        error = "there is no file " + Content::DisplayPath(file);
+    if (!Content::Exists(file, why)) {
+        // A missing name under prefabs/ is most likely a prefab: name the file it would be.
+        error = !why.empty() ? why : "there is no file " + Content::DisplayPath(underPrefabs ? prefabFile : file);
         return nullptr;
     }
     auto j = Content::ReadJson(file, ctx);

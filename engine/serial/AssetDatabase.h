@@ -37,6 +37,9 @@ public:
     static void Add(std::string name, std::shared_ptr<Asset> asset);
     /// Forgets every loaded asset (tests).
     static void Clear();
+    /// Forgets one loaded asset, so that the next Load reads its file again
+    /// (tools that check a file they rewrite).
+    static void Forget(std::string_view name);
 
 private:
     static std::map<std::string, std::shared_ptr<Asset>, std::less<>>& Cache();

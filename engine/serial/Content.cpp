@@ -1,14 +1,15 @@
 #include "engine/serial/Content.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/Strings.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/serial/JsonLimits.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,9 @@ bool LoadSceneList(PlainReadContext& ctx) {
     std::string path = Content::PathOf("scenes/SceneList.json");
     ctx.file = Content::DisplayPath(path);
     ctx.jsonPath.clear();
-    if (!fs::exists(path)) {
-        ctx.Fault("the scene list is missing");
+    std::string why;
+    if (!Content::Exists(path, why)) {
+        ctx.Fault(why.empty() ? "the scene list is missing" : why);
         return false;
     }
     auto j = Content::ReadJson(path, ctx);
@@ -52,8 +54,10 @@ bool LoadSceneList(PlainReadContext& ctx) {
             ReadContext::Scope s3(ctx, "aliases");
             if (!TypeOf<std::vector<std::string>>()->Read(&entry.aliases, e["aliases"], ctx)) ok = false;
         }
-        if (!fs::exists(Content::SceneFile(entry.name))) {
-            ctx.Fault("scene \"" + entry.name + "\" has no file " + Content::DisplayPath(Content::SceneFile(entry.name)));
+        if (!Content::Exists(Content::SceneFile(entry.name), why)) {
+            ctx.Fault(why.empty() ? "scene \"" + entry.name + "\" has no file " +
+                                        Content::DisplayPath(Content::SceneFile(entry.name))
+                                  : "scene \"" + entry.name + "\": " + why);
             ok = false;
         }
         entries.push_back(std::move(entry));
@@ -64,9 +68,14 @@ bool LoadSceneList(PlainReadContext& ctx) {
 
 bool LoadLayers(PlainReadContext& ctx) {
     std::string path = Content::PathOf("layers.json");
-    if (!fs::exists(path)) return true;
     ctx.file = Content::DisplayPath(path);
     ctx.jsonPath.clear();
+    std::string why;
+    if (!Content::Exists(path, why)) {
+        if (why.empty()) return true;  // no layer names: the built-in ones only
+        ctx.Fault(why);
+        return false;
+    }
     auto j = Content::ReadJson(path, ctx);
     if (!j) return false;
     if (!j->is_object()) {
@@ -88,7 +97,9 @@ bool LoadLayers(PlainReadContext& ctx) {
 }  // namespace
 
 bool Content::Init(const std::string& root, std::vector<LoadFault>* faults) {
-    RootRef() = fs::weakly_canonical(root).string();
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(root, ec);
+    RootRef() = ec ? fs::absolute(root, ec).lexically_normal().string() : canonical.string();
     PlainReadContext ctx;
     bool ok = LoadSceneList(ctx);
     ok = LoadLayers(ctx) && ok;
@@ -112,6 +123,9 @@ std::string Content::FindRoot(const std::string& executablePath) {
 std::string Content::DisplayPath(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(path, ec);
+    // A path the file system cannot resolve (a name too long for it) is shown
+    // as written, still relative to the content folder where it is inside it.
+    if (ec) p = fs::absolute(path, ec).lexically_normal();
     fs::path root(Root());
     auto rel = p.lexically_relative(root);
     if (!rel.empty() && !str::StartsWith(rel.string(), "..")) return "content/" + rel.string();
@@ -123,27 +137,96 @@ std::string Content::SceneFile(std::string_view n) { return PathOf("scenes/" + s
 std::string Content::PrefabFile(std::string_view n) { return PathOf("prefabs/" + std::string(n) + ".prefab.json"); }
 std::string Content::AssetFile(std::string_view n) { return PathOf(std::string(n) + ".asset.json"); }
 
+bool Content::Exists(const std::string& path, std::string& why) {
+    why.clear();
+    std::error_code ec;
+    const bool there = fs::exists(path, ec);
+    if (ec) why = "cannot look for " + DisplayPath(path) + ": " + ec.message();
+    return there && !ec;
+}
+
+namespace {
+
+// Line and column (from 1) of a byte offset, as an editor shows them.
+std::string Position(const std::string& text, size_t byte) {
+    byte = std::min(byte, text.size());
+    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<long>(byte), '\n'));
+    size_t lastNl = byte == 0 ? std::string::npos : text.rfind('\n', byte - 1);
+    size_t col = lastNl == std::string::npos ? byte + 1 : byte - lastNl;
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// The parser's own words for a fault, without its exception id
+// ("[json.exception.parse_error.101] ") and its position, which is given in
+// the form above instead.
+std::string ParseReason(const std::string& what) {
+    std::string rest = what;
+    if (str::StartsWith(rest, "[json.exception.")) {
+        size_t close = rest.find("] ");
+        if (close != std::string::npos) rest = rest.substr(close + 2);
+    }
+    if (str::StartsWith(rest, "parse error")) {
+        size_t colon = rest.find(": ");
+        if (colon != std::string::npos) rest = rest.substr(colon + 2);
+    }
+    return rest;
+}
+
+}  // namespace
+
 std::optional<Json> Content::ReadJson(const std::string& path, ReadContext& ctx) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        ctx.Fault("this is a folder, not a file");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ctx.Fault("cannot open the file");
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    // Refuse what cannot be content before reading it all (a file that is not
+    // a regular one, such as a pipe, has no size and is read up to the limit).
+    const std::string tooLarge = "the file is larger than " + std::to_string(JsonLimits::kMaxFileBytes >> 20) +
+                                 " MiB, the most a content file may be";
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > JsonLimits::kMaxFileBytes) {
+        ctx.Fault(tooLarge);
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<char, 1 << 16> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (text.size() > JsonLimits::kMaxFileBytes) {
+            ctx.Fault(tooLarge);
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        ctx.Fault("cannot read the file");
+        return std::nullopt;
+    }
+    if (size_t deep = JsonLimits::FindTooDeep(text); deep != std::string_view::npos) {
+        ctx.Fault("lists and objects nest deeper than " + std::to_string(JsonLimits::kMaxDepth) + " levels at " +
+                  Position(text, deep));
+        return std::nullopt;
+    }
     try {
         return Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
         // Turn the byte offset into a line and column a designer can find.
-        size_t byte = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + byte, '\n'));
-        size_t lastNl = text.rfind('\n', byte == 0 ? 0 : byte - 1);
-        size_t col = lastNl == std::string::npos ? byte + 1 : byte - lastNl;
-        std::string what = e.what();
-        size_t colon = what.find("error");
-        ctx.Fault("not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-                  (colon == std::string::npos ? what : what.substr(colon)));
+        ctx.Fault("not valid JSON at " + Position(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + ParseReason(e.what()));
+        return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is an out_of_range error
+        // with no offset; its message quotes the number, which finds the place.
+        const std::string reason = ParseReason(e.what());
+        const size_t open = reason.find('\''), close = reason.rfind('\'');
+        size_t at = std::string::npos;
+        if (open != std::string::npos && close > open) at = text.find(reason.substr(open + 1, close - open - 1));
+        ctx.Fault("not valid JSON" + (at == std::string::npos ? std::string() : " at " + Position(text, at)) + ": " +
+                  reason);
         return std::nullopt;
     }
 }
@@ -153,8 +236,12 @@ std::vector<std::string> Content::ListFiles(std::string_view relativeDir, std::s
     std::error_code ec;
     fs::path dir = fs::path(Root()) / relativeDir;
     if (!fs::exists(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); ++it) {
-        if (it->is_regular_file() && str::EndsWith(it->path().filename().string(), suffix))
+    // The error-code forms throughout: a folder that cannot be read ends the
+    // listing there instead of throwing.
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc) && str::EndsWith(it->path().filename().string(), suffix))
             out.push_back(it->path().string());
     }
     std::sort(out.begin(), out.end());

@@ -33,8 +33,15 @@ public:
     [[nodiscard]] static std::string PrefabFile(std::string_view prefabName);
     [[nodiscard]] static std::string AssetFile(std::string_view assetName);
 
+    /// Whether a file or folder is at `path`. False with `why` empty when nothing
+    /// is there; false with `why` set when the path cannot even be looked up
+    /// (a name longer than the file system allows).
+    [[nodiscard]] static bool Exists(const std::string& path, std::string& why);
+
     /// Reads and parses a JSON file (comments allowed). On failure records a
-    /// fault in `ctx` (file as given by ctx.file) and returns nullopt.
+    /// fault in `ctx` (file as given by ctx.file) and returns nullopt: a
+    /// folder, an unreadable file, one over JsonLimits::kMaxFileBytes or
+    /// nested deeper than JsonLimits::kMaxDepth, malformed JSON (with line and column).
     static std::optional<Json> ReadJson(const std::string& path, ReadContext& ctx);
     /// Every file under `relativeDir` whose name ends in `suffix`, sorted.
     [[nodiscard]] static std::vector<std::string> ListFiles(std::string_view relativeDir, std::string_view suffix);

@@ -1,7 +1,6 @@
 #include "engine/serial/SceneLoader.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
@@ -17,6 +16,10 @@ namespace tw {
 namespace {
 
 constexpr int kMaxPrefabDepth = 16;
+// Levels of children below a scene's (or a prefab's) top objects, prefab
+// contents included. Building and every later walk of the tree recurse once
+// per level; real content stays within a few dozen.
+constexpr int kMaxObjectDepth = 256;
 
 const std::vector<std::string_view> kObjectKeys = {"name",  "tag",   "layer", "active",     "position", "rotation",
                                                    "scale", "rect",  "components", "children", "prefab", "set"};
@@ -91,13 +94,27 @@ public:
             const Json& kids = j["children"];
             if (!kids.is_array()) {
                 Fault("expected a list of child objects");
+            } else if (objectDepth_ >= kMaxObjectDepth && !kids.empty()) {
+                Fault("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             } else {
+                ++objectDepth_;
                 for (size_t i = 0; i < kids.size(); ++i) {
                     Scope si(*this, i);
                     BuildObject(kids[i], obj, depth);
                 }
+                --objectDepth_;
             }
         }
+        return obj;
+    }
+
+    // Builds a prefab's root description while the prefab counts as open;
+    // `shown` is its file as faults show it.
+    SceneObject* BuildPrefabObject(const Prefab& prefab, std::string shown, std::string name, SceneObject* parent,
+                                   int depth) {
+        openPrefabs_.push_back({std::move(shown), std::move(name)});
+        SceneObject* obj = BuildObject(prefab.object, parent, depth);
+        openPrefabs_.pop_back();
         return obj;
     }
 
@@ -139,6 +156,10 @@ private:
         std::string path;
         bool skipType;
     };
+    struct OpenPrefab {
+        std::string file;  // as shown in faults
+        std::string name;  // as content names it
+    };
     struct PendingOverride {
         ObjectId root;
         std::string key;
@@ -167,12 +188,24 @@ private:
             Fault("prefab \"" + name + "\" could not be loaded: " + (error.empty() ? "not a prefab" : error));
             return nullptr;
         }
+        // A prefab that contains itself, directly or through others, is a
+        // fault at its first repeat (not after building every copy down to
+        // the depth limit).
+        const std::string shown = Content::DisplayPath(prefab->file);
+        auto open = std::find_if(openPrefabs_.begin(), openPrefabs_.end(),
+                                 [&](const OpenPrefab& o) { return o.file == shown; });
+        if (open != openPrefabs_.end()) {
+            std::string chain;
+            for (auto it = open; it != openPrefabs_.end(); ++it) chain += it->name + " -> ";
+            Fault("prefab \"" + name + "\" contains itself (" + chain + name + ")");
+            return nullptr;
+        }
         keepAlive_.push_back(prefab);
         // The prefab's own description is read with its own file and paths.
         std::string savedFile = file, savedPath = jsonPath;
-        file = Content::DisplayPath(prefab->file);
+        file = shown;
         jsonPath = "object";
-        SceneObject* obj = BuildObject(prefab->object, parent, depth + 1);
+        SceneObject* obj = BuildPrefabObject(*prefab, shown, name, parent, depth + 1);
         file = savedFile;
         jsonPath = savedPath;
         if (!obj) return nullptr;
@@ -245,9 +278,9 @@ private:
             Scope s(*this, "scale");
             const Json& sc = j["scale"];
             Vector3 v{1, 1, 1};
+            float f = 1;
             if (sc.is_number()) {
-                float f = sc.get<float>();
-                t.SetLocalScale({f, f, f});
+                if (TypeOf<float>()->Read(&f, sc, *this)) t.SetLocalScale({f, f, f});
             } else if (TypeOf<Vector3>()->Read(&v, sc, *this)) {
                 t.SetLocalScale(v);
             }
@@ -336,6 +369,8 @@ private:
     std::vector<PendingOverride> overrides_;
     std::vector<LoadFault> nestedFaults_;
     std::vector<std::shared_ptr<Prefab>> keepAlive_;
+    std::vector<OpenPrefab> openPrefabs_;  // the prefabs being built, outermost first
+    int objectDepth_ = 0;                  // levels of children below the top object
 };
 
 }  // namespace
@@ -348,8 +383,9 @@ SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& path, std::str
     Result r;
     PlainReadContext ctx;
     ctx.file = Content::DisplayPath(path);
-    if (!std::filesystem::exists(path)) {
-        ctx.Fault("there is no such scene file");
+    std::string why;
+    if (!Content::Exists(path, why)) {
+        ctx.Fault(why.empty() ? "there is no such scene file" : why);
         ctx.TakeFaults(r.faults);
         return r;
     }
@@ -416,7 +452,18 @@ SceneObject* SceneLoader::BuildPrefab(const Prefab& prefab, Scene& into, std::ve
     Builder b(into, runtime);
     b.file = Content::DisplayPath(prefab.file);
     b.jsonPath = "object";
-    SceneObject* obj = b.BuildObject(prefab.object, nullptr, 1);
+    // The prefab's name as content names it: from the asset database, or from
+    // its file under content/prefabs/ (a file checked directly), else the file.
+    const std::string prefix = "prefabs/", folder = "content/prefabs/", suffix = ".prefab.json";
+    std::string name = prefab.assetPath();
+    if (str::StartsWith(name, prefix)) {
+        name = name.substr(prefix.size());
+    } else if (str::StartsWith(b.file, folder) && str::EndsWith(b.file, suffix)) {
+        name = b.file.substr(folder.size(), b.file.size() - folder.size() - suffix.size());
+    } else {
+        name = b.file;
+    }
+    SceneObject* obj = b.BuildPrefabObject(prefab, b.file, name, nullptr, 1);
     b.ReadPending();
     std::vector<LoadFault> found = b.TakeAllFaults();
     faults.insert(faults.end(), found.begin(), found.end());

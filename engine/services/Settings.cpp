@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <array>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -50,6 +51,16 @@ std::string ParseMessage(const Json::exception& e) {
     return close == std::string::npos ? what : what.substr(close + 2);
 }
 
+// Levels of nested objects and lists a settings file may have. Each object
+// level is a part of a dotted name ("analytics.host" is two), and flattening
+// recurses once per level, so the parse stops at the first level past this.
+constexpr int kMaxDepth = 32;
+// Bytes of a settings file: a few hundred are usual.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(1) << 20;
+
+// Thrown from the parser's callback to stop at a level past kMaxDepth.
+struct TooDeep {};
+
 void Flatten(const Json& object, const std::string& prefix, const std::string& file, Table& out,
              std::vector<std::string>& faults) {
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -72,20 +83,38 @@ void Flatten(const Json& object, const std::string& prefix, const std::string& f
 
 // Reads one settings file into `out`; faults are appended, each naming the file.
 bool ReadFile(const std::string& file, Table& out, std::vector<std::string>& faults) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        faults.push_back(fmt::format("{}: is a folder, not a settings file", file));
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         faults.push_back(fmt::format("{}: cannot be read: {}", file, std::strerror(errno)));
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    std::array<char, 4096> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) {
+            faults.push_back(fmt::format("{}: is larger than {} KiB, more than settings can be", file,
+                                         kMaxFileBytes >> 10));
+            return false;
+        }
+    }
+    if (in.bad()) {
+        faults.push_back(fmt::format("{}: cannot be read: {}", file, std::strerror(errno)));
+        return false;
+    }
 
     // The parser keeps the last of two equal names in one object; a callback
     // that tracks the names of each open object reports the repeat instead.
     std::vector<std::set<std::string>> open;
     std::vector<std::string> repeats;
-    auto watch = [&](int /*depth*/, Json::parse_event_t event, Json& parsed) {
+    auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= kMaxDepth) throw TooDeep{};
         if (event == Json::parse_event_t::object_start) {
             open.emplace_back();
         } else if (event == Json::parse_event_t::object_end) {
@@ -101,6 +130,9 @@ bool ReadFile(const std::string& file, Table& out, std::vector<std::string>& fau
         root = Json::parse(text, watch, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const Json::exception& e) {
         faults.push_back(fmt::format("{}: {}", file, ParseMessage(e)));
+        return false;
+    } catch (const TooDeep&) {
+        faults.push_back(fmt::format("{}: objects and lists nest deeper than {} levels", file, kMaxDepth));
         return false;
     }
     const size_t before = faults.size();
@@ -134,6 +166,13 @@ void WarnType(std::string_view key, const Json& v, const char* wanted) {
 }
 
 }  // namespace
+
+std::vector<std::string> Settings::Check(const std::string& file) {
+    std::vector<std::string> faults;
+    Table values;
+    ReadFile(file, values, faults);
+    return faults;
+}
 
 bool Settings::Load(const std::string& baseFile, const std::string& overrideFile) {
     std::vector<std::string> faults;

@@ -23,7 +23,8 @@ namespace tw {
 ///     }
 ///
 /// A value is a string, an integer, a number or true/false; anything else
-/// (null, arrays) and a name given twice are faults of the file.
+/// (null, arrays), a name given twice, objects or lists nested more than 32 deep and a
+/// file over 1 MiB are faults of the file.
 class Settings {
 public:
     /// Reads `baseFile` and then `overrideFile` (either may be empty: none). All
@@ -31,6 +32,9 @@ public:
     /// (file, line, column, reason), the settings stay as they were before the
     /// call (initially none, so the getters return their defaults) and the result is false.
     static bool Load(const std::string& baseFile, const std::string& overrideFile = {});
+    /// The faults of one settings file, each naming the file; empty when it
+    /// would load. The settings in use are not changed (checking a command line).
+    [[nodiscard]] static std::vector<std::string> Check(const std::string& file);
     /// Forgets every setting.
     static void Clear();
 

@@ -178,6 +178,14 @@ Store::OpenResult Store::OpenFile(const std::string& path, std::string& reason) 
     if (rc != SQLITE_OK) return fail(rc, classify(rc));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // A file the process may not write is opened read-only without an error,
+    // and an empty transaction succeeds on it: only the first real write would
+    // fail, and every one after it. Refuse it here, as an unwritable folder is.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        OpenResult kind = fail(SQLITE_READONLY, OpenResult::Failed);
+        reason = "the file is read-only";
+        return kind;
+    }
 
     // Integrity first, before anything writes to the file (switching to WAL
     // rewrites the header): a damaged file is kept exactly as it was found.

@@ -33,8 +33,9 @@ namespace tw {
 /// the write checkpoints inline, once, so the WAL stays bounded in any session.
 /// `Save` and `Close` checkpoint on the caller's thread.
 ///
-/// Faults never crash the game: a locked file (another process holds it) or a
-/// file that cannot be created leaves the store in memory for the session
+/// Faults never crash the game: a locked file (another process holds it), a
+/// file that cannot be created or one that may not be written (read-only, or
+/// in a read-only folder) leaves the store in memory for the session
 /// (IsPersistent false) with an error that says so; a corrupt file is moved
 /// aside to `store.db.corrupt-<UTC timestamp>` and a fresh store is started;
 /// run-time read and write errors are logged once per kind.

@@ -95,17 +95,51 @@ void ExpectGameplayPicture(const std::string& file, int width, int height) {
     EXPECT_GT(diff, 40) << "the sky differs from the ground";
 }
 
+size_t CountLines(const std::string& output, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = output.find(part); at != std::string::npos; at = output.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The window as a player opens it, with a console as quiet as the machine
+// allows: on a machine without a sound card one line says the game runs
+// silent, and nothing of the sound libraries' probing reaches the console.
 TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed: the window test needs it";
     Xvfb x;
     if (!x.ok()) GTEST_SKIP() << "Xvfb would not start on a free display";
     testsupport::TempDir dir;
     const std::string shot = dir / "window.png";
-    RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11",
+    // A runtime folder that belongs to someone else, as when root runs a
+    // user's session: the sound server's client warns about it on stderr.
+    std::string runtimeDir;
+    if (geteuid() == 0) {
+        std::filesystem::create_directories(dir / "runtime");
+        if (chown((dir / "runtime").c_str(), 65534, 65534) == 0) runtimeDir = " XDG_RUNTIME_DIR=" + (dir / "runtime");
+    }
+    RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11" + runtimeDir,
                             "--scene GamePlay --fixed-dt 0.0166667 --frames 120 --data " + dir.Path() + " --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Window open with"), std::string::npos) << r.output;
     ExpectGameplayPicture(shot, 1280, 720);
+
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
+    if (!std::filesystem::exists("/dev/snd")) {
+        EXPECT_EQ(CountLines(r.output, "No sound card: the game runs silent"), 1u) << r.output;
+    }
+}
+
+// Without a display, and without --headless, the game does not play unseen.
+TEST(WindowedGame, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
+    testsupport::TempDir dir;
+    RunResult r = RunBinary("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "--scene GamePlay --fixed-dt 0.02 --frames 5 --data " + dir.Path());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("tamblewick: no window can open: there is no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("run with --headless"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Window open"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("WakeUp Activity Start"), std::string::npos) << "nothing was played\n" << r.output;
 }
 
 // A player's click, through the X server: xdotool presses the mouse on the HUD's

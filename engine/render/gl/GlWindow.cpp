@@ -33,16 +33,34 @@ std::unique_ptr<GlWindow> GlWindow::Create(const GlWindowDesc& desc, std::string
     // The video driver is chosen before SDL starts video: offscreen when asked;
     // X11 when there is an X display and no Wayland one, so SDL does not probe
     // Wayland first and complain. An explicit SDL_VIDEODRIVER is left alone.
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = chosen && *chosen;
     if (desc.offscreen) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    } else if (!getenv("SDL_VIDEODRIVER") && getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "x11", 1);
+    } else if (!explicitDriver) {
+        const char* x11 = getenv("DISPLAY");
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        // Without a display SDL would fall through to its offscreen driver and
+        // the game would play where nobody sees it.
+        if (!(x11 && *x11) && !(wayland && *wayland)) {
+            error = "no window can open: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return nullptr;
+        }
+        if (x11 && *x11 && !(wayland && *wayland)) setenv("SDL_VIDEODRIVER", "x11", 1);
     }
     // Touches stay touches and mouse stays mouse: the window layer maps them itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // A window was asked for: a driver that draws nowhere is no window.
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !desc.offscreen && !explicitDriver && driver &&
+        (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        error = std::string("no window can open: SDL found no display, only its '") + driver + "' driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // Hold the GL library for the rest of the process. SDL unloads it with its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/base/Log.h"
 #include "engine/events/EventList.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -164,18 +166,14 @@ TEST_F(SceneLoaderTest, RepairableValuesAreFaultsThatStillLoadWithAWarning) {
         { "name": "Crate", "components": [ { "type": "BoxCollider", "size": [1, -2, 1] } ] } ] })");
     ASSERT_TRUE(r.scene) << "nothing here stops the scene";
     std::vector<std::string> want = {
-        "content/scenes/T.scene.json: objects[0].components[0].radius: a length must not be negative, not "
-        "-0.5: the "
-        "physics uses 0.5",
-        "content/scenes/T.scene.json: objects[0].components[1].mass: a mass must be above 0 kg, not 0: the "
-        "body gets "
-        "the smallest mass the physics takes",
-        "content/scenes/T.scene.json: objects[0].components[1].drag: a drag must not be negative, not -1: no "
-        "drag is "
-        "used",
-        "content/scenes/T.scene.json: objects[1].components[0].size: a size must not be negative, not [1, "
-        "-2, 1]: the "
-        "physics uses [1, 2, 1]",
+        "content/scenes/T.scene.json: objects[0].components[0].radius: "
+        "a length must not be negative, not -0.5: the physics uses 0.5",
+        "content/scenes/T.scene.json: objects[0].components[1].mass: "
+        "a mass must be above 0 kg, not 0: the body gets the smallest mass the physics takes",
+        "content/scenes/T.scene.json: objects[0].components[1].drag: "
+        "a drag must not be negative, not -1: no drag is used",
+        "content/scenes/T.scene.json: objects[1].components[0].size: "
+        "a size must not be negative, not [1, -2, 1]: the physics uses [1, 2, 1]",
     };
     EXPECT_EQ(Texts(r.faults), want);
     LogCapture log;
@@ -190,25 +188,80 @@ TEST_F(SceneLoaderTest, RepairableValuesAreFaultsThatStillLoadWithAWarning) {
     EXPECT_FALSE(broken.scene);
 }
 
+// `levels` objects each the only child of the one before, as scene objects.
+std::string NestedChildren(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += R"({ "name": "N", "children": [ )";
+    for (int i = 0; i < levels; ++i) text += "] }";
+    return text;
+}
+
 TEST_F(SceneLoaderTest, RejectsMalformedFilesWithoutCrashing) {
+    const std::string tooLong(300, 'a');  // longer than a file name may be
+    dir.Write("prefabs/Self.prefab.json", R"({ "format": 1, "object": { "name": "Self", "children": [
+        { "prefab": "Self" }, { "prefab": "Self" }, { "prefab": "Self" }, { "prefab": "Self" } ] } })");
+    dir.Write("prefabs/Ping.prefab.json", R"({ "format": 1, "object": { "children": [ { "prefab": "Pong" } ] } })");
+    dir.Write("prefabs/Pong.prefab.json", R"({ "format": 1, "object": { "children": [ { "prefab": "Ping" } ] } })");
+    dir.Write("prefabs/Deep.prefab.json", R"({ "format": 1, "object": )" + NestedChildren(40000) + "}");
     struct Case {
-        const char* text;
-        const char* fault;
+        std::string text;
+        std::string fault;  // the first fault's reason: its start, or all of it when `exact`
+        bool exact = false;
     } cases[] = {
         {"{ \"format\": 1, \"objects\": [ { \"name\": \"A\", } ", "not valid JSON at line 1"},
+        {"{x", "not valid JSON at line 1, column 2: syntax error while parsing object key - invalid literal; "
+               "last read: '{x'; expected string literal", true},
         {"[1, 2]", "a scene file is"},
         {"{ \"objects\": [] }", "a scene file needs \"format\": 1"},
         {"{ \"format\": 1, \"objects\": [ 7 ] }", "expected an object description"},
-        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"missing/Thing\" } ] }", "could not be loaded"},
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"missing/Thing\" } ] }",
+         "prefab \"missing/Thing\" could not be loaded: there is no file content/prefabs/missing/Thing.prefab.json",
+         true},
         {"{ \"format\": 1, \"objects\": [ { \"layer\": \"NoSuchLayer\" } ] }", "unknown layer"},
+        {"{ \"format\": 1, \"objects\": [ { \"scale\": 1e39 } ] }", "number out of range for a float", true},
+        {"{ \"format\": 1,\n  \"objects\": [ { \"scale\": 1e400 } ] }",
+         "not valid JSON at line 2, column 27: number overflow parsing '1e400'", true},
+        // Names longer than the file system allows are load faults, not a crash.
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"" + tooLong + "\" } ] }", "prefab \"" + tooLong +
+         "\" could not be loaded: cannot look for content/prefabs/" + tooLong + ".prefab.json: File name too long",
+         true},
+        {"{ \"format\": 1, \"objects\": [ { \"components\": [ { \"type\": \"SerialTestHolder\", "
+         "\"asset\": \"asset:" + tooLong + "\" } ] } ] }", "asset \"" + tooLong + "\" could not be loaded: "
+         "cannot look for content/" + tooLong + ".asset.json: File name too long", true},
+        // Nesting: the scene loader's own limit, and the limit on any JSON file.
+        {"{ \"format\": 1, \"objects\": [ " + NestedChildren(300) + " ] }",
+         "objects nest deeper than 256 levels", true},
+        {"{ \"format\": 1, \"objects\": [ " + NestedChildren(40000) + " ] }",
+         "lists and objects nest deeper than 1024 levels at line 1, column"},
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"Deep\" } ] }", "prefab \"Deep\" could not be loaded: "
+         "lists and objects nest deeper than 1024 levels"},
+        // A prefab inside itself is found at its first repeat, not built 4^16 times.
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"Self\" } ] }",
+         "prefab \"Self\" contains itself (Self -> Self)", true},
+        {"{ \"format\": 1, \"objects\": [ { \"prefab\": \"Ping\" } ] }",
+         "prefab \"Ping\" contains itself (Ping -> Pong -> Ping)", true},
     };
     for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 80);
+        AssetDatabase::Clear();
         auto r = Load(c.text);
-        EXPECT_FALSE(r.scene) << c.text;
-        ASSERT_FALSE(r.faults.empty()) << c.text;
-        EXPECT_NE(r.faults.front().reason.find(c.fault), std::string::npos)
-            << c.text << " -> " << r.faults.front().reason;
+        EXPECT_FALSE(r.scene) << shown;
+        ASSERT_FALSE(r.faults.empty()) << shown;
+        const std::string& reason = r.faults.front().reason;
+        if (c.exact) {
+            EXPECT_EQ(reason, c.fault) << shown;
+        } else {
+            EXPECT_EQ(reason.substr(0, c.fault.size()), c.fault) << shown << " -> " << reason;
+        }
     }
+    // One fault for each of the four copies inside the prefab, and nothing built.
+    auto self = Load(R"({ "format": 1, "objects": [ { "prefab": "Self" } ] })");
+    EXPECT_EQ(self.faults.size(), 4u) << ::testing::PrintToString(Texts(self.faults));
+    // A folder where the scene file should be.
+    std::filesystem::create_directories(dir / "scenes/Folder.scene.json");
+    auto folder = SceneLoader::LoadSceneFile(dir / "scenes/Folder.scene.json", "Folder");
+    ASSERT_EQ(folder.faults.size(), 1u);
+    EXPECT_EQ(folder.faults.front().reason, "this is a folder, not a file");
 }
 
 TEST_F(SceneLoaderTest, PrefabInstancesTakeOverridesAndNestedFaultsNameThePrefabFile) {

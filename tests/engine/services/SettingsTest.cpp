@@ -68,11 +68,17 @@ TEST_F(SettingsTest, TheOverrideReplacesBaseValuesKeyByKey) {
 }
 
 TEST_F(SettingsTest, AFaultyFileIsReportedPreciselyAndChangesNothing) {
+    enum class Make { File, Missing, Folder };
     struct Case {
         const char* what;
-        const char* text;  // null: the file does not exist
+        std::string text;
         std::vector<std::string> expected;  // parts of one error line
+        Make make = Make::File;
     };
+    // Objects inside objects, 60,000 deep: the reading counts the levels.
+    std::string deep;
+    for (int i = 0; i < 60000; ++i) deep += "{ \"a\": ";
+    deep += "1" + std::string(60000, '}');
     const Case cases[] = {
         {"syntax error", "{\n  \"a\": 1,\n  \"b\": ,\n}", {"line 3", "column"}},
         {"top level not an object", "[1, 2]", {"top level is an array"}},
@@ -80,13 +86,18 @@ TEST_F(SettingsTest, AFaultyFileIsReportedPreciselyAndChangesNothing) {
         {"array value", R"({ "ads.units": ["a", "b"] })", {"'ads.units' is an array"}},
         {"name twice in one object", R"({ "a": 1, "a": 2 })", {"'a' appears twice"}},
         {"name twice, flat and nested", R"({ "a.b": 1, "a": { "b": 2 } })", {"'a.b' is given twice"}},
-        {"missing file", nullptr, {"cannot be read"}},
+        {"nested too deep", deep, {"nest deeper than 32 levels"}},
+        {"larger than settings can be", "{ \"a\": \"" + std::string(2 << 20, 'x') + "\" }", {"larger than 1024 KiB"}},
+        {"missing file", "", {"cannot be read"}, Make::Missing},
+        {"a folder", "", {"is a folder, not a settings file"}, Make::Folder},
     };
     const std::string good = File("good.json", R"({ "kept": 7 })");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Settings::Load(good));
-        const std::string bad = c.text ? File("bad.json", c.text) : (dir / "absent.json").string();
+        const std::string bad = (dir / "bad.json").string();
+        if (c.make == Make::File) File("bad.json", c.text);
+        if (c.make == Make::Folder) fs::create_directory(bad);
         for (bool asOverride : {false, true}) {
             LogCapture log;
             EXPECT_FALSE(asOverride ? Settings::Load(good, bad) : Settings::Load(bad));
@@ -101,8 +112,14 @@ TEST_F(SettingsTest, AFaultyFileIsReportedPreciselyAndChangesNothing) {
             EXPECT_EQ(Settings::GetInt("kept"), 7) << "the settings before the failed load stay";
             EXPECT_EQ(Settings::Keys().size(), 1u);
         }
-        fs::remove(dir / "bad.json");
+        // Checking a file names the same fault and changes nothing either.
+        const std::vector<std::string> faults = Settings::Check(bad);
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(faults.front().rfind(bad + ": ", 0), 0u) << faults.front();
+        EXPECT_EQ(Settings::GetInt("kept"), 7);
+        fs::remove_all(bad);
     }
+    EXPECT_TRUE(Settings::Check(good).empty());
 }
 
 TEST_F(SettingsTest, AValueOfTheWrongTypeReadsAsTheDefaultWithOneWarning) {

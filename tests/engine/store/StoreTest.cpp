@@ -1,6 +1,7 @@
 #include "engine/store/Store.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,33 +167,47 @@ TEST_F(StoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
 }
 
 TEST_F(StoreTest, AWriteThatReturnedSurvivesKillOfTheProcess) {
-    // The child acknowledges each write after SetInt returned; the parent kills
-    // it mid-stream (well past a background checkpoint) and checks every
-    // acknowledged write is in the file.
-    constexpr int kAckBeforeKill = Store::kCheckpointFrames + 100;
-    Child child = Child::Start([this](int fd) {
-        Store store;
-        if (!store.Open(dir.string())) _exit(1);
-        for (int i = 0; i < 1000000; ++i) {
-            store.SetInt("Key" + std::to_string(i), i);
-            store.SetInt("Counter", i);
-            if (write(fd, &i, sizeof i) != sizeof i) _exit(1);
-        }
-        for (;;) pause();
-    });
-    int lastAck = -1;
-    for (int got; lastAck < kAckBeforeKill && read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;
-    kill(child.pid, SIGKILL);
-    for (int got; read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;  // written before it died
-    child.Kill();
-    ASSERT_GE(lastAck, kAckBeforeKill);
+    // A child acknowledges each write after SetInt returned; the parent kills
+    // it at a random moment (before, at and well past background checkpoints),
+    // then checks that every acknowledged write is in the file. Each round
+    // goes on writing into the store the rounds before left.
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfter(1, 3 * Store::kCheckpointFrames);
+    constexpr int kRounds = 5;
+    std::vector<int> acknowledged(kRounds, -1);
+    for (int round = 0; round < kRounds; ++round) {
+        const int threshold = killAfter(random);
+        const std::string prefix = "R" + std::to_string(round) + "-";
+        Child child = Child::Start([&](int fd) {
+            Store store;
+            if (!store.Open(dir.string())) _exit(1);
+            for (int i = 0; i < 1000000; ++i) {
+                store.SetInt(prefix + std::to_string(i), i);
+                store.SetInt("Counter", round * 1000000 + i);
+                if (write(fd, &i, sizeof i) != sizeof i) _exit(1);
+            }
+            for (;;) pause();
+        });
+        int lastAck = -1;
+        for (int got; lastAck < threshold && read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;
+        kill(child.pid, SIGKILL);
+        for (int got; read(child.fd, &got, sizeof got) == sizeof got;) lastAck = got;  // written before it died
+        child.Kill();
+        ASSERT_GE(lastAck, threshold) << "round " << round;
+        acknowledged[round] = lastAck;
+    }
 
     Store store;
     ASSERT_TRUE(store.Open(dir.string()));
-    EXPECT_GE(store.GetInt("Counter", -1), lastAck);
-    int missing = 0;
-    for (int i = 0; i <= lastAck; ++i) missing += store.GetInt("Key" + std::to_string(i), -1) != i;
-    EXPECT_EQ(missing, 0);
+    EXPECT_GE(store.GetInt("Counter", -1), (kRounds - 1) * 1000000 + acknowledged.back());
+    for (int round = 0; round < kRounds; ++round) {
+        int missing = 0;
+        for (int i = 0; i <= acknowledged[round]; ++i)
+            missing += store.GetInt("R" + std::to_string(round) + "-" + std::to_string(i), -1) != i;
+        EXPECT_EQ(missing, 0) << "round " << round << ", killed after " << acknowledged[round] << " writes";
+    }
 }
 
 TEST_F(StoreTest, TheWalStaysBoundedUnderAWriterThatNeverPauses) {
@@ -294,6 +310,67 @@ TEST_F(StoreTest, ALockedFileIsReportedAndTheGameGoesOnInMemory) {
     holder.Kill();
     ASSERT_TRUE(store.Open(dir.string()));
     EXPECT_EQ(store.GetInt("Cash"), 40);
+}
+
+// Runs `body` in a child process as a user without privileges when the tests
+// run as root (root writes any file whatever its mode); returns what the body
+// returned, or -1 when the child could not run it.
+int AsUnprivilegedUser(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(120);
+        _exit(body());
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeWrittenIsReportedAndTheGameGoesOnInMemory) {
+    // What a child could not confirm, one bit each.
+    enum : int { kOpened = 1, kPersistent = 2, kNoMessage = 4, kMemoryFails = 8 };
+    struct Case {
+        const char* name;
+        fs::perms dirMode, fileMode;
+        const char* reason;  // in the error
+    };
+    const Case cases[] = {
+        {"read-only file in a writable folder", fs::perms::all, fs::perms(0444), "read-only"},
+        {"read-only folder and file", fs::perms(0555), fs::perms(0444), "read-only"},
+        {"writable file in a read-only folder", fs::perms(0555), fs::perms(0666), "readonly database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        {
+            Store store;
+            ASSERT_TRUE(store.Open(dir.string()));
+            store.SetInt("Cash", 40);
+        }
+        ASSERT_TRUE(FilesStartingWith(dir, "store.db-").empty()) << "a closed store leaves no journal";
+        const std::string before = ReadBytes(file);
+        fs::permissions(file, c.fileMode);
+        fs::permissions(dir, c.dirMode);
+
+        const int failed = AsUnprivilegedUser([&] {
+            LogCapture log;
+            Store store;
+            int bits = 0;
+            if (store.Open(dir.string())) bits |= kOpened;
+            if (store.IsPersistent()) bits |= kPersistent;
+            if (!AnyLineContains(log, LogLevel::Error, {file.string(), c.reason}) ||
+                store.LastError().find("in memory") == std::string::npos)
+                bits |= kNoMessage;
+            store.SetInt("Cash", 99);
+            if (store.GetInt("Cash") != 99) bits |= kMemoryFails;
+            return bits;
+        });
+        fs::permissions(dir, fs::perms::all);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(ReadBytes(file), before) << "the file is left exactly as it was";
+        EXPECT_TRUE(FilesStartingWith(dir, "store.db.corrupt-").empty()) << "an unwritable file is not a damaged one";
+    }
 }
 
 TEST_F(StoreTest, ARunTimeWriteFaultIsLoggedOnceAndDoesNotCrash) {

@@ -1,0 +1,22 @@
+#include "fuzz/CheckContentFile.h"
+
+#include "app/ContentCheck.h"
+#include "engine/scene/Engine.h"
+#include "engine/serial/AssetDatabase.h"
+#include "fuzz/FuzzWorkspace.h"
+
+namespace fuzz {
+
+void CheckContentFile(const std::string& name, const uint8_t* data, size_t size) {
+    static tw::Engine engine;  // the content check builds into the current engine's world
+    FuzzWorkspace& ws = FuzzWorkspace::Get();
+    const std::string path = ws.ContentRoot() + "/fuzz/" + name;
+    FuzzWorkspace::Write(path, data, size);
+    // An asset that loaded is kept by name; the next input must be read afresh.
+    const std::string suffix = ".asset.json";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        tw::AssetDatabase::Forget("fuzz/" + name.substr(0, name.size() - suffix.size()));
+    (void)app::ContentCheck::CheckFile(path, name);
+}
+
+}  // namespace fuzz
