@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/render/RenderLight.h"
 
 namespace tw {
 
@@ -39,8 +41,9 @@ struct RenderItem {
 /// material then mesh (fewest state changes), then blended sprites and
 /// particles farthest first. Renderers outside the view frustum are left out
 /// (and counted). Shadow casters are listed apart, as a shadow can fall into
-/// view from outside it. Build reuses the lists' storage, so a steady scene
-/// allocates nothing per frame.
+/// view from outside it. So are the point and spot lights whose reach touches
+/// the view; LightsFor picks the few that shade one draw. Build reuses the
+/// lists' storage, so a steady scene allocates nothing per frame.
 class RenderList {
 public:
     /// Collects the enabled renderers on active objects of the engine's active
@@ -50,6 +53,14 @@ public:
 
     [[nodiscard]] const std::vector<RenderItem>& Items() const { return items_; }
     [[nodiscard]] const std::vector<RenderItem>& ShadowCasters() const { return casters_; }
+    /// Enabled point and spot lights of some intensity on active objects whose
+    /// range reaches into the view, in scene order.
+    [[nodiscard]] const std::vector<RenderLight>& Lights() const { return lights_; }
+    /// Fills `out` with the indices (into Lights) of the lights that reach
+    /// `item`'s bounding sphere, those that light it most first (brightness at
+    /// the sphere's nearest point; a spot light only when its cone meets the
+    /// sphere), and returns how many it wrote: at most out.size().
+    [[nodiscard]] int LightsFor(const RenderItem& item, std::span<uint16_t> out) const;
     /// Renderers skipped this frame because they were outside the view.
     [[nodiscard]] int culledCount() const { return culled_; }
 
@@ -59,6 +70,7 @@ public:
 private:
     std::vector<RenderItem> items_;
     std::vector<RenderItem> casters_;
+    std::vector<RenderLight> lights_;
     int culled_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -92,7 +93,7 @@ GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::str
 struct MeshProgram {
     GLuint id = 0;
     GLint model, viewProj, normalMat, color, mainTex, toLight, lightColor, ambientUp, ambientDown, eye, gloss, unlit,
-        fog, shadowMap, shadowMat, shadow;
+        fog, shadowMap, shadowMat, shadow, localCount, localPos, localColor, localSpot;
     void Locate() {
         model = glGetUniformLocation(id, "uModel");
         viewProj = glGetUniformLocation(id, "uViewProj");
@@ -110,6 +111,10 @@ struct MeshProgram {
         shadowMap = glGetUniformLocation(id, "uShadowMap");
         shadowMat = glGetUniformLocation(id, "uShadowMat");
         shadow = glGetUniformLocation(id, "uShadow");
+        localCount = glGetUniformLocation(id, "uLocalCount");
+        localPos = glGetUniformLocation(id, "uLocalPos");
+        localColor = glGetUniformLocation(id, "uLocalColor");
+        localSpot = glGetUniformLocation(id, "uLocalSpot");
     }
 };
 
@@ -201,6 +206,13 @@ struct GlRenderer::Impl {
     glm::mat4 shadowMat{1};
     bool shadowOn = false;
 
+    // Point and spot lights: how many shade one draw (by quality), and the
+    // set last handed to the shader, so runs of draws lit alike upload once.
+    int lightsPerDraw = 4;
+    uint16_t drawLights[kMaxLightsPerDraw] = {};
+    uint16_t boundLights[kMaxLightsPerDraw] = {};
+    int boundLightCount = -1;
+
     // Blended quads and overlays.
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
     uint32_t quadCapacity = 0;
@@ -225,6 +237,7 @@ struct GlRenderer::Impl {
     void ShadowPass(const Camera& cam, const Light* light);
     void DrawCamera(const Camera& cam, bool first);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
+    void BindLocalLights(const RenderItem& it);
     void DrawOverlays();
     void Sweep();
 };
@@ -323,6 +336,8 @@ bool GlRenderer::Impl::Init(std::string& error) {
     };
     static constexpr ShadowSetting kShadows[] = {{512, 15, 0}, {1024, 25, 1.5f}, {2048, 40, 1.5f}};
     const ShadowSetting& shadowSetting = kShadows[static_cast<int>(quality)];
+    static constexpr int kLightsPerDraw[] = {2, 4, kMaxLightsPerDraw};
+    lightsPerDraw = kLightsPerDraw[static_cast<int>(quality)];
     shadowSize = shadowSetting.size;
     shadowDistance = shadowSetting.distance;
     softness = shadowSetting.softness;
@@ -685,10 +700,12 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
     const Material* bound = nullptr;
     bool boundFirst = true;
+    boundLightCount = -1;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(*it.mesh);
         if (!g.indexCount) continue;
+        BindLocalLights(it);
         const Material* m = it.material ? it.material : defaultMaterial.get();
         if (boundFirst || m != bound) {
             // Items come grouped by material: these change once a group.
@@ -730,6 +747,27 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
         glDepthMask(GL_TRUE);
     }
     DrawBlended(cam, viewProj);
+}
+
+// Hands the shader the point and spot lights that light `it` most.
+void GlRenderer::Impl::BindLocalLights(const RenderItem& it) {
+    const int n = list.LightsFor(it, std::span<uint16_t>(drawLights, static_cast<size_t>(lightsPerDraw)));
+    if (n == boundLightCount && std::equal(drawLights, drawLights + n, boundLights)) return;
+    glm::vec4 pos[kMaxLightsPerDraw], color[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
+    for (int i = 0; i < n; ++i) {
+        const RenderLight& l = list.Lights()[drawLights[i]];
+        pos[i] = glm::vec4(l.position, 1 / (l.range * l.range));
+        color[i] = glm::vec4(l.color, l.cosInner);
+        spot[i] = glm::vec4(l.direction, l.cosOuter);
+        boundLights[i] = drawLights[i];
+    }
+    glUniform1i(mesh.localCount, n);
+    if (n > 0) {
+        glUniform4fv(mesh.localPos, n, glm::value_ptr(pos[0]));
+        glUniform4fv(mesh.localColor, n, glm::value_ptr(color[0]));
+        glUniform4fv(mesh.localSpot, n, glm::value_ptr(spot[0]));
+    }
+    boundLightCount = n;
 }
 
 void GlRenderer::Impl::DrawBlended(const Camera& cam, const glm::mat4& viewProj) {

@@ -19,6 +19,10 @@ vec3 ToneMap(vec3 c) {
 }
 )";
 
+// The most point and spot lights one draw is shaded by: the size of the
+// uLocal* arrays in kMeshFragment.
+inline constexpr int kMaxLightsPerDraw = 8;
+
 // Lit and unlit meshes.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -61,6 +65,11 @@ uniform vec4 uFog;            // rgb, density per metre (0: no fog)
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;      // world to shadow texture space
 uniform vec3 uShadow;         // on (0/1), texel size, softness in texels
+// The point and spot lights of this draw (at most kMaxLightsPerDraw, 8).
+uniform int uLocalCount;
+uniform vec4 uLocalPos[8];    // position, 1 / range squared
+uniform vec4 uLocalColor[8];  // colour times intensity, cosine of the cone's inner edge
+uniform vec4 uLocalSpot[8];   // direction, cosine of the cone's outer edge (below -1: a point light)
 
 float ShadowAt(vec3 world, vec3 n, float ndl) {
     if (uShadow.x < 0.5) return 1.0;
@@ -79,6 +88,25 @@ float ShadowAt(vec3 world, vec3 n, float ndl) {
         sum *= 0.2;
     }
     return sum;
+}
+
+// Diffuse (wrapped as the sun's) and highlights of the draw's point and spot
+// lights. Each fades as (1 - d^2 / range^2)^2, so it ends exactly at its range.
+void LocalLights(vec3 n, vec3 v, inout vec3 diffuse, inout vec3 specular) {
+    for (int i = 0; i < uLocalCount; ++i) {
+        vec3 d = uLocalPos[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float f = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
+        if (f <= 0.0) continue;
+        vec3 l = d * inversesqrt(max(d2, 1e-8));
+        float att = f * f * smoothstep(uLocalSpot[i].w, uLocalColor[i].w, dot(-l, uLocalSpot[i].xyz));
+        float ndl = dot(n, l);
+        diffuse += uLocalColor[i].rgb * (clamp((ndl + 0.3) / 1.3, 0.0, 1.0) * att);
+        if (uGloss > 0.0 && ndl > 0.0) {
+            vec3 h = normalize(l + v);
+            specular += uLocalColor[i].rgb * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * att);
+        }
+    }
 }
 
 void main() {
@@ -104,7 +132,10 @@ void main() {
         }
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * 0.25;
-        lit = base.rgb * (amb * (1.0 + rim) + uLightColor * diff) + uLightColor * spec;
+        vec3 diffuse = uLightColor * diff;
+        vec3 specular = uLightColor * spec;
+        LocalLights(n, v, diffuse, specular);
+        lit = base.rgb * (amb * (1.0 + rim) + diffuse) + specular;
         lit = ToneMap(lit);
     }
     if (uFog.w > 0.0) {

@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -106,6 +107,54 @@ TEST_F(RenderListTest, ShadowModesDecideWhatIsDrawnAndWhatThrowsAShadow) {
         }
         engine.DestroyImmediate(&r->GetSceneObject());
     }
+}
+
+TEST_F(RenderListTest, EachDrawTakesTheLightsThatLightItMostUpToTheLimit) {
+    AddCube("Cube", {0, 0, 5});
+    auto addLight = [&](const char* name, LightType type, Vector3 at, float range, float intensity,
+                        Vector3 euler = {0, 0, 0}) {
+        SceneObject* o = engine.ActiveScene().CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetEulerAngles(euler);
+        Light* l = o->AddComponent<Light>();
+        l->lightType = type;
+        l->range = range;
+        l->intensity = intensity;
+        return l;
+    };
+    addLight("Near", LightType::Point, {0, 0, 3.5f}, 3, 1);
+    addLight("Bright", LightType::Point, {2, 0, 5}, 4, 3);
+    addLight("Dim", LightType::Point, {0, 1.5f, 5}, 3, 0.2f);
+    addLight("OutOfReach", LightType::Point, {0, 0, 10}, 2, 1);
+    addLight("SpotAway", LightType::Spot, {0, 2, 5}, 5, 1, {-90, 0, 0});  // points up, away from the cube
+    addLight("SpotAt", LightType::Spot, {0, 3, 5}, 5, 1, {90, 0, 0});
+    addLight("Off", LightType::Point, {0, 0, 4}, 3, 1)->SetEnabled(false);
+    addLight("Black", LightType::Point, {0, 0, 4}, 3, 0);
+    addLight("BehindTheCamera", LightType::Point, {0, 0, -20}, 2, 1);
+    addLight("Sun", LightType::Directional, {0, 5, 0}, 10, 1);
+
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Lights().size(), 6u) << "enabled, lit, in reach of the view, not the sun";
+    ASSERT_EQ(list.Items().size(), 1u);
+    auto named = [&](uint16_t i) {
+        for (const char* n : {"Near", "Bright", "Dim", "OutOfReach", "SpotAway", "SpotAt"})
+            if (engine.ActiveScene().Find(std::string("/") + n)->GetTransform().position() == list.Lights()[i].position)
+                return std::string(n);
+        return std::string("?");
+    };
+    uint16_t picked[8] = {};
+    const int all = list.LightsFor(list.Items()[0], picked);
+    ASSERT_EQ(all, 4);
+    EXPECT_EQ(named(picked[0]), "Bright");
+    EXPECT_EQ(named(picked[1]), "Near");
+    EXPECT_EQ(named(picked[2]), "SpotAt");
+    EXPECT_EQ(named(picked[3]), "Dim");
+
+    // A limit of two keeps the two that light it most.
+    uint16_t two[2] = {};
+    ASSERT_EQ(list.LightsFor(list.Items()[0], two), 2);
+    EXPECT_EQ(named(two[0]), "Bright");
+    EXPECT_EQ(named(two[1]), "Near");
 }
 
 TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) {
