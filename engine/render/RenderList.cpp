@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iterator>
+#include <utility>
 
 #include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
@@ -203,7 +204,9 @@ void RenderList::Build(const Camera& camera, Engine& engine) {
 int RenderList::LightsFor(const RenderItem& item, std::span<uint16_t> out) const {
     if (out.empty()) return 0;
     // Kept sorted brightest first; a brighter light pushes the dimmest out.
-    float kept[64];
+    // Lights inside a large draw's sphere all tie at its nearest point: the
+    // brightness at its centre then decides.
+    std::pair<float, float> kept[64];
     const size_t cap = std::min(out.size(), std::size(kept));
     size_t n = 0;
     for (size_t i = 0; i < lights_.size() && i <= UINT16_MAX; ++i) {
@@ -220,7 +223,8 @@ int RenderList::LightsFor(const RenderItem& item, std::span<uint16_t> out) const
             if (toCentre - spans > std::acos(l.cosOuter)) continue;
         }
         const float f = 1 - (nearest * nearest) / (l.range * l.range);
-        const float brightness = l.strength * f * f;
+        const float fc = std::max(0.f, 1 - (dist * dist) / (l.range * l.range));
+        const std::pair<float, float> brightness{l.strength * f * f, l.strength * fc * fc};
         if (n == cap && brightness <= kept[n - 1]) continue;
         size_t at = n < cap ? n++ : n - 1;
         while (at > 0 && kept[at - 1] < brightness) {

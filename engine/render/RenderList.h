@@ -58,8 +58,10 @@ public:
     [[nodiscard]] const std::vector<RenderLight>& Lights() const { return lights_; }
     /// Fills `out` with the indices (into Lights) of the lights that reach
     /// `item`'s bounding sphere, those that light it most first (brightness at
-    /// the sphere's nearest point; a spot light only when its cone meets the
-    /// sphere), and returns how many it wrote: at most out.size().
+    /// the sphere's nearest point, then at its centre; a spot light only when
+    /// its cone meets the sphere), and returns how many it wrote: at most
+    /// out.size(). Split a large surface (a road, a lawn) into pieces so that
+    /// each piece gets the lamps beside it.
     [[nodiscard]] int LightsFor(const RenderItem& item, std::span<uint16_t> out) const;
     /// Renderers skipped this frame because they were outside the view.
     [[nodiscard]] int culledCount() const { return culled_; }

@@ -157,6 +157,21 @@ TEST_F(RenderListTest, EachDrawTakesTheLightsThatLightItMostUpToTheLimit) {
     EXPECT_EQ(named(two[1]), "Near");
 }
 
+TEST_F(RenderListTest, LampsInsideALargeDrawRankByTheirDistanceToItsCentre) {
+    MeshRenderer* big = AddCube("Lawn", {0, 0, 30});
+    big->GetTransform().SetLocalScale({20, 1, 20});
+    for (float z : {38.f, 31.f, 35.f}) {
+        SceneObject* o = engine.ActiveScene().CreateObject("Lamp");
+        o->GetTransform().SetPosition({0, 0.5f, z});
+        o->AddComponent<Light>()->lightType = LightType::Point;
+    }
+    const RenderList& list = Frame();
+    uint16_t two[2] = {};
+    ASSERT_EQ(list.LightsFor(list.Items()[0], two), 2);
+    EXPECT_EQ(list.Lights()[two[0]].position.z, 31.f);
+    EXPECT_EQ(list.Lights()[two[1]].position.z, 35.f);
+}
+
 TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) {
     auto a = Material::Create("standard");
     auto b = Material::Create("standard");
