@@ -204,6 +204,7 @@ struct GlRenderer::Impl {
     float shadowDistance = 25;
     float softness = 1.5f;
     glm::mat4 shadowMat{1};
+    float shadowReach = 25;  // metres from the camera this frame's shadows cover
     bool shadowOn = false;
 
     // Point and spot lights: how many shade one draw (by quality), and the
@@ -579,6 +580,7 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     const Transform& ct = cam.GetTransform();
     // The sphere around the near part of the view that receives shadows.
     const float nearD = cam.nearClipPlane, farD = std::min(shadowDistance, cam.farClipPlane);
+    shadowReach = farD;
     const float tanY = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
     const float mid = (nearD + farD) * 0.5f;
     const Vector3 center = ct.position() + ct.forward() * mid;
@@ -716,7 +718,8 @@ void GlRenderer::Impl::DrawCamera(const Camera& cam, bool first) {
             bound = m;
             boundFirst = false;
         }
-        glUniform3f(mesh.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft);
+        glUniform4f(mesh.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft,
+                    shadowReach);
         glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(it.model));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));

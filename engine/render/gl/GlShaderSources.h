@@ -64,15 +64,19 @@ uniform float uUnlit;
 uniform vec4 uFog;            // rgb, density per metre (0: no fog)
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;      // world to shadow texture space
-uniform vec3 uShadow;         // on (0/1), texel size, softness in texels
+uniform vec4 uShadow;         // on (0/1), texel size, softness in texels, reach (metres from the eye)
 // The point and spot lights of this draw (at most kMaxLightsPerDraw, 8).
 uniform int uLocalCount;
 uniform vec4 uLocalPos[8];    // position, 1 / range squared
 uniform vec4 uLocalColor[8];  // colour times intensity, cosine of the cone's inner edge
 uniform vec4 uLocalSpot[8];   // direction, cosine of the cone's outer edge (below -1: a point light)
 
+// Shadows fade out over the last fifth of their reach, so the edge of the
+// shadow map's area never shows as a line across the ground.
 float ShadowAt(vec3 world, vec3 n, float ndl) {
     if (uShadow.x < 0.5) return 1.0;
+    float fade = smoothstep(0.8 * uShadow.w, uShadow.w, length(uEye - world));
+    if (fade >= 1.0) return 1.0;
     vec3 p = world + n * (uShadow.y * 40.0) * (1.0 - 0.5 * ndl);
     vec4 s = uShadowMat * vec4(p, 1.0);
     vec3 c = s.xyz / s.w;
@@ -87,7 +91,7 @@ float ShadowAt(vec3 world, vec3 n, float ndl) {
         sum += texture(uShadowMap, c + vec3(r * 0.4, -r, 0.0));
         sum *= 0.2;
     }
-    return sum;
+    return mix(sum, 1.0, fade);
 }
 
 // Diffuse (wrapped as the sun's) and highlights of the draw's point and spot
