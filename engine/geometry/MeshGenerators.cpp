@@ -261,6 +261,20 @@ void PlaneInto(Mesh& mesh, Vector2 size) {
     b.Grid(first, 1, 1);
 }
 
+// Curves get about one segment per 4 cm of circumference (a rounded corner one
+// bend per 4 cm of radius), within the part's `segments`: a knob or a chair
+// leg costs a few dozen triangles, a tree's crown the full count.
+constexpr float kCurveStep = 0.04f;
+
+int RoundSegments(Vector3 size, int segments) {
+    const float around = kPi * std::max(size.x, size.z);
+    return std::clamp(static_cast<int>(std::ceil(around / kCurveStep)), std::min(8, segments), segments);
+}
+
+int CornerBends(float radius, int segments) {
+    return std::clamp(static_cast<int>(std::ceil(radius / kCurveStep)), 1, std::max(1, segments / 6));
+}
+
 void Reset(Mesh& m) {
     m.positions.clear();
     m.normals.clear();
@@ -302,25 +316,25 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
         case MeshShape::RoundedBox: {
             const float shortest = std::min({s.x, s.y, s.z});
             const float r = part.radius < 0 ? shortest * 0.2f : std::min(part.radius, shortest * 0.5f);
-            RoundedBoxInto(into, s, r, std::max(1, part.segments / 6));
+            RoundedBoxInto(into, s, r, CornerBends(r, part.segments));
             break;
         }
         case MeshShape::Sphere:
-            RingsInto(into, h, 0, part.segments);
+            RingsInto(into, h, 0, RoundSegments(s, part.segments));
             break;
         case MeshShape::Capsule: {
             const float r = std::min(h.x, h.z);
-            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), part.segments);
+            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), RoundSegments(s, part.segments));
             break;
         }
         case MeshShape::Cylinder:
-            CylinderInto(into, h, part.segments);
+            CylinderInto(into, h, RoundSegments(s, part.segments));
             break;
         case MeshShape::Plane:
             PlaneInto(into, {s.x, s.z});
             break;
         case MeshShape::Cone:
-            ConeInto(into, h, part.top, part.segments);
+            ConeInto(into, h, part.top, RoundSegments(s, part.segments));
             break;
         case MeshShape::Wedge:
             WedgeInto(into, h);

@@ -25,7 +25,10 @@ enum class MeshShape { None, Box, RoundedBox, Sphere, Capsule, Cylinder, Plane, 
 ///   rectangular `openings` through its thickness (doors and windows), each
 ///   [x, y, width, height]: x the opening's centre along the wall from the
 ///   wall's centre, y its bottom above the wall's bottom.
-/// `segments` sets how round curved shapes are (4 to 128).
+/// `segments` (4 to 128) is how round curved shapes may get: a curve gets about
+/// one segment per 4 cm of its circumference (at least 8), a rounded corner one
+/// bend per 4 cm of its radius, never more than `segments` allows, so small
+/// knobs and legs stay cheap to draw while large curves stay smooth.
 /// Content: { "shape": "RoundedBox", "size": [1, 0.1, 0.6], "position": [0, 0.75, 0],
 ///            "rotation": [0, 0, 0], "color": [0.8, 0.55, 0.3, 1] },
 ///          { "shape": "Wall", "size": [5, 2.6, 0.1], "openings": [[-1, 0, 1, 2.1], [1.2, 0.9, 1.2, 1]] }.

@@ -135,6 +135,40 @@ TEST(MeshGenerators, ConesNarrowToTheirTopAndWedgesToTheirRidge) {
     EXPECT_NE(MeshGenerators::Compose(m, {bad}), "");
 }
 
+TEST(MeshGenerators, SmallCurvesTakeFewerTrianglesThanLargeOnesUpToTheSegmentCount) {
+    struct Case {
+        MeshShape shape;
+        Vector3 small, large;
+        float radiusSmall, radiusLarge;
+    };
+    const Case cases[] = {
+        {MeshShape::Sphere, {0.06f, 0.06f, 0.06f}, {2, 2, 2}, -1, -1},
+        {MeshShape::Capsule, {0.05f, 0.3f, 0.05f}, {0.8f, 1.8f, 0.8f}, -1, -1},
+        {MeshShape::Cylinder, {0.05f, 0.7f, 0.05f}, {1.5f, 0.7f, 1.5f}, -1, -1},
+        {MeshShape::Cone, {0.1f, 0.2f, 0.1f}, {3, 2, 3}, -1, -1},
+        {MeshShape::RoundedBox, {1, 1, 1}, {1, 1, 1}, 0.02f, 0.3f},
+    };
+    auto triangles = [](MeshShape shape, Vector3 size, float radius, int segments) {
+        MeshPart p;
+        p.shape = shape;
+        p.size = size;
+        p.radius = radius;
+        p.segments = segments;
+        Mesh m;
+        EXPECT_EQ(MeshGenerators::Compose(m, {p}), "");
+        ExpectWellFormed(m);
+        return m.TriangleCount();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const size_t small = triangles(c.shape, c.small, c.radiusSmall, 24);
+        const size_t large = triangles(c.shape, c.large, c.radiusLarge, 24);
+        EXPECT_LT(small * 2, large) << "a small curve is a fraction of the cost";
+        EXPECT_EQ(large, triangles(c.shape, c.large * 3.f, c.radiusLarge * 1.3f, 24)) << "large ones stop at the segment count";
+        EXPECT_GT(triangles(c.shape, c.large, c.radiusLarge, 48), large) << "more segments, rounder";
+    }
+}
+
 TEST(MeshGenerators, ComposedPartsArePlacedTurnedAndTinted) {
     MeshPart top;
     top.shape = MeshShape::Box;
