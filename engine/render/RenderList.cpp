@@ -189,13 +189,17 @@ void RenderList::Build(const Camera& camera, Engine& engine) {
     for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
         for (const auto& root : scene->Roots()) col.Walk(*root);
 
-    // Opaque first, grouped by material and mesh; then blended, far to near.
-    // Ties keep scene order, so frames do not flicker (std::sort does not allocate).
+    // Opaque first, grouped by material, near to far within a material by the
+    // far side of their bounds (so a floor or a lawn comes after what stands
+    // on it, and the depth test spares the pixels they hide: most of the cost
+    // on a software renderer), then by mesh; then blended, far to near. Ties
+    // keep scene order, so frames do not flicker (std::sort does not allocate).
     std::sort(items_.begin(), items_.end(), [](const RenderItem& a, const RenderItem& b) {
         const bool ba = Blended(a), bb = Blended(b);
         if (ba != bb) return !ba;
         if (ba) return a.depth > b.depth;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.depth + a.radius != b.depth + b.radius) return a.depth + a.radius < b.depth + b.radius;
         if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
         return a.order < b.order;
     });

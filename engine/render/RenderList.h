@@ -38,8 +38,10 @@ struct RenderItem {
 };
 
 /// What a camera sees this frame, in drawing order: opaque meshes grouped by
-/// material then mesh (fewest state changes), then blended sprites and
-/// particles farthest first. Renderers outside the view frustum are left out
+/// material (fewest state changes), nearest first within a material by the
+/// far side of their bounds (fewest hidden pixels shaded: large floors come
+/// after what stands on them), then blended sprites and particles farthest
+/// first. Renderers outside the view frustum are left out
 /// (and counted). Shadow casters are listed apart, as a shadow can fall into
 /// view from outside it. So are the point and spot lights whose reach touches
 /// the view; LightsFor picks the few that shade one draw. Build reuses the

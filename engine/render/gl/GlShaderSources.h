@@ -1,7 +1,10 @@
 #pragma once
 // The renderer's GLSL, written once for OpenGL 3.3 core and OpenGL ES 3.0: the
 // renderer puts "#version 330 core" or "#version 300 es" in front and the ES
-// precision lines apply only there. Only for engine/render/gl.
+// precision lines apply only there. The mesh fragment shader comes in two
+// builds: without point and spot lights, and with "#define LOCAL_LIGHTS N"
+// in front for draws that some light reaches (N: the most per draw). Only for
+// engine/render/gl.
 
 namespace tw::gl_detail {
 
@@ -19,8 +22,7 @@ vec3 ToneMap(vec3 c) {
 }
 )";
 
-// The most point and spot lights one draw is shaded by: the size of the
-// uLocal* arrays in kMeshFragment.
+// The most point and spot lights one draw is shaded by, at the highest quality.
 inline constexpr int kMaxLightsPerDraw = 8;
 
 // Lit and unlit meshes.
@@ -65,11 +67,13 @@ uniform vec4 uFog;            // rgb, density per metre (0: no fog)
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;      // world to shadow texture space
 uniform vec4 uShadow;         // on (0/1), texel size, softness in texels, reach (metres from the eye)
-// The point and spot lights of this draw (at most kMaxLightsPerDraw, 8).
+#ifdef LOCAL_LIGHTS
+// The point and spot lights of this draw (uLocalCount of them, 1 to LOCAL_LIGHTS).
 uniform int uLocalCount;
-uniform vec4 uLocalPos[8];    // position, 1 / range squared
-uniform vec4 uLocalColor[8];  // colour times intensity, cosine of the cone's inner edge
-uniform vec4 uLocalSpot[8];   // direction, cosine of the cone's outer edge (below -1: a point light)
+uniform vec4 uLocalPos[LOCAL_LIGHTS];    // position, 1 / range squared
+uniform vec4 uLocalColor[LOCAL_LIGHTS];  // colour times intensity, cosine of the cone's inner edge
+uniform vec4 uLocalSpot[LOCAL_LIGHTS];   // direction, cosine of the cone's outer edge (below -1: a point light)
+#endif
 
 // Shadows fade out over the last fifth of their reach, so the edge of the
 // shadow map's area never shows as a line across the ground.
@@ -94,24 +98,24 @@ float ShadowAt(vec3 world, vec3 n, float ndl) {
     return mix(sum, 1.0, fade);
 }
 
-// Diffuse (wrapped as the sun's) and highlights of the draw's point and spot
-// lights. Each fades as (1 - d^2 / range^2)^2, so it ends exactly at its range.
-void LocalLights(vec3 n, vec3 v, inout vec3 diffuse, inout vec3 specular) {
-    for (int i = 0; i < uLocalCount; ++i) {
+#ifdef LOCAL_LIGHTS
+// Diffuse light (wrapped as the sun's) of the draw's point and spot lights;
+// each fades as (1 - d^2 / range^2)^2, so it ends exactly at its range. No
+// highlights: lamps light the toy world softly, and it keeps them cheap.
+vec3 LocalLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        if (i >= uLocalCount) break;
         vec3 d = uLocalPos[i].xyz - vWorld;
         float d2 = dot(d, d);
         float f = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
-        if (f <= 0.0) continue;
         vec3 l = d * inversesqrt(max(d2, 1e-8));
-        float att = f * f * smoothstep(uLocalSpot[i].w, uLocalColor[i].w, dot(-l, uLocalSpot[i].xyz));
-        float ndl = dot(n, l);
-        diffuse += uLocalColor[i].rgb * (clamp((ndl + 0.3) / 1.3, 0.0, 1.0) * att);
-        if (uGloss > 0.0 && ndl > 0.0) {
-            vec3 h = normalize(l + v);
-            specular += uLocalColor[i].rgb * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * att);
-        }
+        float cone = smoothstep(uLocalSpot[i].w, uLocalColor[i].w, dot(-l, uLocalSpot[i].xyz));
+        sum += uLocalColor[i].rgb * (clamp((dot(n, l) + 0.3) / 1.3, 0.0, 1.0) * f * f * cone);
     }
+    return sum;
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor * texture(uMainTex, vUv);
@@ -137,9 +141,10 @@ void main() {
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * 0.25;
         vec3 diffuse = uLightColor * diff;
-        vec3 specular = uLightColor * spec;
-        LocalLights(n, v, diffuse, specular);
-        lit = base.rgb * (amb * (1.0 + rim) + diffuse) + specular;
+#ifdef LOCAL_LIGHTS
+        diffuse += LocalLights(n);
+#endif
+        lit = base.rgb * (amb * (1.0 + rim) + diffuse) + uLightColor * spec;
         lit = ToneMap(lit);
     }
     if (uFog.w > 0.0) {

@@ -178,6 +178,10 @@ TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) 
     AddCube("A1", {-1, 0, 5}, a);
     AddCube("B1", {0, 0, 5}, b);
     AddCube("A2", {1, 0, 5}, a);
+    AddCube("AFar", {0, 0, 12}, a);
+    AddCube("ANear", {0, 0, 3}, a);
+    // Its middle is nearer than AFar's but it reaches much farther: it goes after.
+    AddCube("Lawn", {0, -5, 6}, a)->GetTransform().SetLocalScale({10, 10, 10});
     auto sprite = Sprite::Create(Texture::Create(8, 8, Color::White()));
     for (float z : {3.f, 9.f}) {
         SceneObject* o = engine.ActiveScene().CreateObject("Sprite");
@@ -185,15 +189,18 @@ TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) 
         o->AddComponent<SpriteRenderer>()->sprite = sprite;
     }
     const RenderList& list = Frame();
-    ASSERT_EQ(list.Items().size(), 5u);
+    ASSERT_EQ(list.Items().size(), 8u);
     const auto& it = list.Items();
-    // The two draws with `a` are neighbours, in scene order.
+    // The draws with `a` are neighbours, nearest first by the far side of
+    // their bounds, level ones in scene order.
     const size_t firstA = it[0].material == a.get() ? 0 : 1;
-    EXPECT_EQ(it[firstA + 1].material, a.get());
-    EXPECT_EQ(it[firstA].renderer->GetSceneObject().GetName(), "A1");
-    EXPECT_EQ(it[firstA + 1].renderer->GetSceneObject().GetName(), "A2");
-    EXPECT_EQ(it[3].kind, RenderItem::Kind::Sprite);
-    EXPECT_GT(it[3].depth, it[4].depth);
+    const char* expected[] = {"ANear", "A1", "A2", "AFar", "Lawn"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(it[firstA + i].material, a.get());
+        EXPECT_EQ(it[firstA + i].renderer->GetSceneObject().GetName(), expected[i]);
+    }
+    EXPECT_EQ(it[6].kind, RenderItem::Kind::Sprite);
+    EXPECT_GT(it[6].depth, it[7].depth);
 }
 
 TEST_F(RenderListTest, RenderersNamingOneMaterialAssetShareItsTextureSwaps) {
