@@ -251,9 +251,16 @@ TEST_F(GlRendererTest, PointAndSpotLightsLightTheFloorWithinTheirReachOnly) {
         // cone though well within range.
         {"spot", LightType::Spot, {0, 2, 0}, {90, 0, 0}, 6, 40, {0.2f, 0, 0.2f}, {1.8f, 0, 0}},
     };
+    auto at = [&](const PngImage& img, Vector3 world) {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(world);
+        return Mean(img, static_cast<int>(p.x) - 1, static_cast<int>(p.y) - 1, 3, 3);
+    };
+    std::vector<SceneObject*> lamps;
+    float litAlone = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneObject* lamp = s.CreateObject(c.name);
+        lamps.push_back(lamp);
         lamp->GetTransform().SetPosition(c.at);
         lamp->GetTransform().SetEulerAngles(c.euler);
         Light* light = lamp->AddComponent<Light>();
@@ -262,10 +269,6 @@ TEST_F(GlRendererTest, PointAndSpotLightsLightTheFloorWithinTheirReachOnly) {
         light->intensity = 1.5f;
         light->range = c.range;
         light->spotAngle = c.spotAngle;
-        auto at = [&](const PngImage& img, Vector3 world) {
-            const Vector3 p = Camera::main()->WorldToScreenPoint(world);
-            return Mean(img, static_cast<int>(p.x) - 1, static_cast<int>(p.y) - 1, 3, 3);
-        };
         light->SetEnabled(false);
         const PngImage off = Frame();
         light->SetEnabled(true);
@@ -275,8 +278,12 @@ TEST_F(GlRendererTest, PointAndSpotLightsLightTheFloorWithinTheirReachOnly) {
         EXPECT_GT(litOn.r - litOn.b, litOff.r - litOff.b + 20) << "in the lamp's warm colour";
         const glm::vec3 darkOff = at(off, c.dark), darkOn = at(on, c.dark);
         EXPECT_NEAR(darkOn.r, darkOff.r, 2) << "out of the lamp's reach nothing changes";
+        litAlone = at(on, cases[1].lit).g;
         lamp->SetActive(false);
     }
+    // Both at once light the floor more than the spot alone where both reach.
+    for (SceneObject* lamp : lamps) lamp->SetActive(true);
+    EXPECT_GT(at(Frame(), cases[1].lit).g, litAlone + 10);
 }
 
 TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
