@@ -152,6 +152,105 @@ void CylinderInto(Mesh& mesh, Vector3 h, int segments) {
     }
 }
 
+// A cylinder whose top ring is `top` times as wide as its base; at 0 the top
+// is a point and has no cap.
+void ConeInto(Mesh& mesh, Vector3 h, float top, int segments) {
+    Builder b(mesh);
+    const float rise = 1 - top, tall = 2 * h.y;  // the unit cone's slope: in by `rise` over `tall`
+    const uint32_t side = static_cast<uint32_t>(mesh.positions.size());
+    for (int row = 0; row < 2; ++row) {
+        const float scale = row == 0 ? top : 1.f;
+        for (int j = 0; j <= segments; ++j) {
+            const float phi = 2 * kPi * static_cast<float>(j) / segments;
+            const float c = std::cos(phi), s = std::sin(phi);
+            Vector3 p{c * h.x * scale, row == 0 ? h.y : -h.y, s * h.z * scale};
+            Vector3 n = math::Normalize(Vector3{c * tall / h.x, rise, s * tall / h.z});
+            b.Vertex(p, n, {static_cast<float>(j) / segments, row == 0 ? 1.f : 0.f});
+        }
+    }
+    for (int j = 0; j < segments; ++j) {
+        const uint32_t i0 = side + static_cast<uint32_t>(j), i1 = i0 + 1;
+        const uint32_t i2 = i0 + static_cast<uint32_t>(segments + 1), i3 = i2 + 1;
+        if (top > 0) b.Triangle(i0, i1, i3);  // at a point this one has no area
+        b.Triangle(i0, i3, i2);
+    }
+    for (float y : {h.y, -h.y}) {
+        const float scale = y > 0 ? top : 1.f;
+        if (scale <= 0) continue;
+        const Vector3 n{0, y > 0 ? 1.f : -1.f, 0};
+        const uint32_t centre = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
+        for (int j = 0; j <= segments; ++j) {
+            const float phi = 2 * kPi * static_cast<float>(j) / segments;
+            b.Vertex({std::cos(phi) * h.x * scale, y, std::sin(phi) * h.z * scale}, n,
+                     {std::cos(phi) * 0.5f + 0.5f, std::sin(phi) * 0.5f + 0.5f});
+        }
+        for (int j = 0; j < segments; ++j)
+            b.Triangle(centre, centre + 1 + static_cast<uint32_t>(j), centre + 2 + static_cast<uint32_t>(j));
+    }
+}
+
+// A gable roof: the ridge along X at the top, slopes down to the bottom edges
+// at -Z and +Z, triangular gable ends at -X and +X. Flat faces, so the ridge
+// and the eaves stay crisp.
+void WedgeInto(Mesh& mesh, Vector3 h) {
+    Builder b(mesh);
+    auto quad = [&](Vector3 a, Vector3 c, Vector3 d, Vector3 e, Vector3 n) {
+        const uint32_t i = b.Vertex(a, n, {0, 0});
+        b.Vertex(c, n, {1, 0});
+        b.Vertex(d, n, {1, 1});
+        b.Vertex(e, n, {0, 1});
+        b.Triangle(i, i + 1, i + 2);
+        b.Triangle(i, i + 2, i + 3);
+    };
+    const Vector3 front = math::Normalize(Vector3{0, h.z, -2 * h.y});
+    const Vector3 back{0, front.y, -front.z};
+    quad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, 0}, {-h.x, h.y, 0}, front);
+    quad({-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, 0}, {-h.x, h.y, 0}, back);
+    quad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}, {0, -1, 0});
+    for (float x : {-h.x, h.x}) {
+        const Vector3 n{x > 0 ? 1.f : -1.f, 0, 0};
+        const uint32_t i = b.Vertex({x, -h.y, -h.z}, n, {0, 0});
+        b.Vertex({x, -h.y, h.z}, n, {1, 0});
+        b.Vertex({x, h.y, 0}, n, {0.5f, 1});
+        b.Triangle(i, i + 1, i + 2);
+    }
+}
+
+// A wall with rectangular holes through its thickness: cut into columns at
+// the openings' sides, each column a stack of the boxes between its openings.
+void WallInto(Mesh& mesh, Vector3 size, const std::vector<Vector4>& openings) {
+    const Vector3 h = size * 0.5f;
+    std::vector<float> cuts{-h.x, h.x};
+    for (const Vector4& o : openings) {
+        cuts.push_back(std::clamp(o.x - o.z * 0.5f, -h.x, h.x));
+        cuts.push_back(std::clamp(o.x + o.z * 0.5f, -h.x, h.x));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<std::pair<float, float>> holes;  // heights cut out of one column, from the wall's bottom
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const float x0 = cuts[c], x1 = cuts[c + 1], mid = (x0 + x1) * 0.5f;
+        if (x1 - x0 < 1e-5f) continue;
+        holes.clear();
+        for (const Vector4& o : openings)
+            if (std::fabs(mid - o.x) < o.z * 0.5f) holes.emplace_back(o.y, o.y + o.w);
+        std::sort(holes.begin(), holes.end());
+        float from = 0;
+        auto solid = [&](float y0, float y1) {
+            if (y1 - y0 < 1e-5f) return;
+            const size_t first = mesh.positions.size();
+            RoundedBoxInto(mesh, {x1 - x0, y1 - y0, size.z}, 0, 0);
+            const Vector3 at{mid, -h.y + (y0 + y1) * 0.5f, 0};
+            for (size_t i = first; i < mesh.positions.size(); ++i) mesh.positions[i] += at;
+        };
+        for (const auto& [y0, y1] : holes) {
+            solid(from, y0);
+            from = std::max(from, y1);
+        }
+        solid(from, size.y);
+    }
+}
+
 void PlaneInto(Mesh& mesh, Vector2 size) {
     Builder b(mesh);
     const uint32_t first = static_cast<uint32_t>(mesh.positions.size());
@@ -160,6 +259,20 @@ void PlaneInto(Mesh& mesh, Vector2 size) {
         for (int c = 0; c < 2; ++c)
             b.Vertex({c ? h.x : -h.x, 0, r ? h.y : -h.y}, {0, 1, 0}, {static_cast<float>(c), static_cast<float>(r)});
     b.Grid(first, 1, 1);
+}
+
+// Curves get about one segment per 4 cm of circumference (a rounded corner one
+// bend per 4 cm of radius), within the part's `segments`: a knob or a chair
+// leg costs a few dozen triangles, a tree's crown the full count.
+constexpr float kCurveStep = 0.04f;
+
+int RoundSegments(Vector3 size, int segments) {
+    const float around = kPi * std::max(size.x, size.z);
+    return std::clamp(static_cast<int>(std::ceil(around / kCurveStep)), std::min(8, segments), segments);
+}
+
+int CornerBends(float radius, int segments) {
+    return std::clamp(static_cast<int>(std::ceil(radius / kCurveStep)), 1, std::max(1, segments / 6));
 }
 
 void Reset(Mesh& m) {
@@ -183,33 +296,51 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
     if (!(s.x > 0 && s.z > 0 && (s.y > 0 || part.shape == MeshShape::Plane)))
         return "size must be above 0 on every axis (Plane: x and z)";
     if (part.segments < 4 || part.segments > 128) return "segments must be 4 to 128";
+    if (part.shape == MeshShape::Cone && !(part.top >= 0 && part.top <= 1)) return "a cone's top must be 0 to 1";
+    if (!part.openings.empty() && part.shape != MeshShape::Wall) return "only a Wall has openings";
+    for (size_t i = 0; i < part.openings.size(); ++i) {
+        const Vector4& o = part.openings[i];
+        const bool inside = o.z > 0 && o.w > 0 && o.y >= 0 && o.y + o.w <= s.y + 1e-4f &&
+                            o.x - o.z * 0.5f >= -s.x * 0.5f - 1e-4f && o.x + o.z * 0.5f <= s.x * 0.5f + 1e-4f;
+        if (!inside)
+            return "openings[" + std::to_string(i) + "] must have a size and lie within the wall ([x, y, width, height])";
+    }
     const size_t first = into.positions.size();
     const Vector3 h = s * 0.5f;
     switch (part.shape) {
         case MeshShape::None:
-            return "a part needs a shape (Box, RoundedBox, Sphere, Capsule, Cylinder or Plane)";
+            return "a part needs a shape (Box, RoundedBox, Sphere, Capsule, Cylinder, Plane, Cone, Wedge or Wall)";
         case MeshShape::Box:
             RoundedBoxInto(into, s, 0, 0);
             break;
         case MeshShape::RoundedBox: {
             const float shortest = std::min({s.x, s.y, s.z});
             const float r = part.radius < 0 ? shortest * 0.2f : std::min(part.radius, shortest * 0.5f);
-            RoundedBoxInto(into, s, r, std::max(1, part.segments / 6));
+            RoundedBoxInto(into, s, r, CornerBends(r, part.segments));
             break;
         }
         case MeshShape::Sphere:
-            RingsInto(into, h, 0, part.segments);
+            RingsInto(into, h, 0, RoundSegments(s, part.segments));
             break;
         case MeshShape::Capsule: {
             const float r = std::min(h.x, h.z);
-            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), part.segments);
+            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), RoundSegments(s, part.segments));
             break;
         }
         case MeshShape::Cylinder:
-            CylinderInto(into, h, part.segments);
+            CylinderInto(into, h, RoundSegments(s, part.segments));
             break;
         case MeshShape::Plane:
             PlaneInto(into, {s.x, s.z});
+            break;
+        case MeshShape::Cone:
+            ConeInto(into, h, part.top, RoundSegments(s, part.segments));
+            break;
+        case MeshShape::Wedge:
+            WedgeInto(into, h);
+            break;
+        case MeshShape::Wall:
+            WallInto(into, s, part.openings);
             break;
     }
     FillColors(into, first, part.color);

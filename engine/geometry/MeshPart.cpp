@@ -10,6 +10,9 @@ TW_REGISTER_ENUM(MeshShape) {
     e.Value("Capsule", MeshShape::Capsule);
     e.Value("Cylinder", MeshShape::Cylinder);
     e.Value("Plane", MeshShape::Plane);
+    e.Value("Cone", MeshShape::Cone);
+    e.Value("Wedge", MeshShape::Wedge);
+    e.Value("Wall", MeshShape::Wall);
 }
 
 TW_REGISTER_RECORD(MeshPart) {
@@ -20,6 +23,8 @@ TW_REGISTER_RECORD(MeshPart) {
     t.Field("position", &MeshPart::position);
     t.Field("rotation", &MeshPart::rotation);
     t.Field("color", &MeshPart::color);
+    t.Field("top", &MeshPart::top);
+    t.Field("openings", &MeshPart::openings);
 }
 
 }  // namespace tw

@@ -31,6 +31,7 @@ Light* Light::Main(const Engine& engine) {
 TW_REGISTER_ENUM(LightType) {
     e.Value("Directional", LightType::Directional);
     e.Value("Point", LightType::Point);
+    e.Value("Spot", LightType::Spot);
 }
 
 TW_REGISTER_ENUM(LightShadows) {
@@ -45,6 +46,7 @@ TW_REGISTER_COMPONENT(Light, tw::Component) {
     t.Field("intensity", &Light::intensity);
     t.Field("shadows", &Light::shadows);
     t.Field("range", &Light::range);
+    t.Field("spotAngle", &Light::spotAngle);
 }
 
 }  // namespace tw

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+#include <utility>
 
 #include "engine/geometry/Mesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,6 +29,7 @@ struct Collector {
     Vector3 forward;
     std::vector<RenderItem>& items;
     std::vector<RenderItem>& casters;
+    std::vector<RenderLight>& lights;
     int& culled;
 
     void Add(RenderItem& it, bool visible) {
@@ -56,6 +60,8 @@ struct Collector {
                 AddSprite(o, *sr);
             } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
                 AddParticles(*ps);
+            } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
+                AddLight(o, *l);
             }
         }
         for (const auto& child : o.Children()) Walk(*child);
@@ -112,6 +118,27 @@ struct Collector {
         Add(it, true);
     }
 
+    void AddLight(const SceneObject& o, const Light& l) {
+        if (l.lightType == LightType::Directional) return;
+        const Vector3 color = Vector3{l.color.r, l.color.g, l.color.b} * l.intensity;
+        const float strength = std::max({color.x, color.y, color.z});
+        if (!(strength > 0) || !(l.range > 0)) return;
+        const Transform& t = o.GetTransform();
+        if (!RenderList::SphereInFrustum(viewProj, t.position(), l.range)) return;
+        RenderLight r;
+        r.position = t.position();
+        r.direction = math::Normalize(t.forward());
+        r.color = color;
+        r.range = l.range;
+        r.strength = strength;
+        if (l.lightType == LightType::Spot) {
+            const float half = std::clamp(l.spotAngle, 1.f, 179.f) * 0.5f * math::kDeg2Rad;
+            r.cosOuter = std::cos(half);
+            r.cosInner = std::cos(half * 0.75f);
+        }
+        lights.push_back(r);
+    }
+
     void AddParticles(const ParticleSystem& ps) {
         if (ps.particles().empty()) return;
         Vector3 lo = ps.particles().front().position, hi = lo;
@@ -150,6 +177,7 @@ bool RenderList::SphereInFrustum(const glm::mat4& m, Vector3 c, float r) {
 void RenderList::Clear() {
     items_.clear();
     casters_.clear();
+    lights_.clear();
     culled_ = 0;
 }
 
@@ -157,20 +185,61 @@ void RenderList::Build(const Camera& camera, Engine& engine) {
     Clear();
     const glm::mat4 viewProj = camera.ProjectionMatrix() * camera.ViewMatrix();
     const Transform& ct = camera.GetTransform();
-    Collector col{viewProj, ct.position(), ct.forward(), items_, casters_, culled_};
+    Collector col{viewProj, ct.position(), ct.forward(), items_, casters_, lights_, culled_};
     for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
         for (const auto& root : scene->Roots()) col.Walk(*root);
 
-    // Opaque first, grouped by material and mesh; then blended, far to near.
-    // Ties keep scene order, so frames do not flicker (std::sort does not allocate).
+    // Opaque first, grouped by material, near to far within a material by the
+    // far side of their bounds (so a floor or a lawn comes after what stands
+    // on it, and the depth test spares the pixels they hide: most of the cost
+    // on a software renderer), then by mesh; then blended, far to near. Ties
+    // keep scene order, so frames do not flicker (std::sort does not allocate).
     std::sort(items_.begin(), items_.end(), [](const RenderItem& a, const RenderItem& b) {
         const bool ba = Blended(a), bb = Blended(b);
         if (ba != bb) return !ba;
         if (ba) return a.depth > b.depth;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.depth + a.radius != b.depth + b.radius) return a.depth + a.radius < b.depth + b.radius;
         if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
         return a.order < b.order;
     });
+}
+
+int RenderList::LightsFor(const RenderItem& item, std::span<uint16_t> out) const {
+    if (out.empty()) return 0;
+    // Kept sorted brightest first; a brighter light pushes the dimmest out.
+    // Lights inside a large draw's sphere all tie at its nearest point: the
+    // brightness at its centre then decides.
+    std::pair<float, float> kept[64];
+    const size_t cap = std::min(out.size(), std::size(kept));
+    size_t n = 0;
+    for (size_t i = 0; i < lights_.size() && i <= UINT16_MAX; ++i) {
+        const RenderLight& l = lights_[i];
+        const Vector3 toItem = item.center - l.position;
+        const float dist = glm::length(toItem);
+        const float nearest = std::max(0.f, dist - item.radius);
+        if (nearest >= l.range) continue;
+        if (l.cosOuter > -1 && dist > item.radius) {
+            // The cone meets the sphere when the angle to its centre, less the
+            // angle the sphere spans, is within the cone's half angle.
+            const float toCentre = std::acos(std::clamp(glm::dot(toItem / dist, l.direction), -1.f, 1.f));
+            const float spans = std::asin(std::clamp(item.radius / dist, 0.f, 1.f));
+            if (toCentre - spans > std::acos(l.cosOuter)) continue;
+        }
+        const float f = 1 - (nearest * nearest) / (l.range * l.range);
+        const float fc = std::max(0.f, 1 - (dist * dist) / (l.range * l.range));
+        const std::pair<float, float> brightness{l.strength * f * f, l.strength * fc * fc};
+        if (n == cap && brightness <= kept[n - 1]) continue;
+        size_t at = n < cap ? n++ : n - 1;
+        while (at > 0 && kept[at - 1] < brightness) {
+            kept[at] = kept[at - 1];
+            out[at] = out[at - 1];
+            --at;
+        }
+        kept[at] = brightness;
+        out[at] = static_cast<uint16_t>(i);
+    }
+    return static_cast<int>(n);
 }
 
 }  // namespace tw

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/render/RenderLight.h"
 
 namespace tw {
 
@@ -36,11 +38,14 @@ struct RenderItem {
 };
 
 /// What a camera sees this frame, in drawing order: opaque meshes grouped by
-/// material then mesh (fewest state changes), then blended sprites and
-/// particles farthest first. Renderers outside the view frustum are left out
+/// material (fewest state changes), nearest first within a material by the
+/// far side of their bounds (fewest hidden pixels shaded: large floors come
+/// after what stands on them), then blended sprites and particles farthest
+/// first. Renderers outside the view frustum are left out
 /// (and counted). Shadow casters are listed apart, as a shadow can fall into
-/// view from outside it. Build reuses the lists' storage, so a steady scene
-/// allocates nothing per frame.
+/// view from outside it. So are the point and spot lights whose reach touches
+/// the view; LightsFor picks the few that shade one draw. Build reuses the
+/// lists' storage, so a steady scene allocates nothing per frame.
 class RenderList {
 public:
     /// Collects the enabled renderers on active objects of the engine's active
@@ -50,6 +55,16 @@ public:
 
     [[nodiscard]] const std::vector<RenderItem>& Items() const { return items_; }
     [[nodiscard]] const std::vector<RenderItem>& ShadowCasters() const { return casters_; }
+    /// Enabled point and spot lights of some intensity on active objects whose
+    /// range reaches into the view, in scene order.
+    [[nodiscard]] const std::vector<RenderLight>& Lights() const { return lights_; }
+    /// Fills `out` with the indices (into Lights) of the lights that reach
+    /// `item`'s bounding sphere, those that light it most first (brightness at
+    /// the sphere's nearest point, then at its centre; a spot light only when
+    /// its cone meets the sphere), and returns how many it wrote: at most
+    /// out.size(). Split a large surface (a road, a lawn) into pieces so that
+    /// each piece gets the lamps beside it.
+    [[nodiscard]] int LightsFor(const RenderItem& item, std::span<uint16_t> out) const;
     /// Renderers skipped this frame because they were outside the view.
     [[nodiscard]] int culledCount() const { return culled_; }
 
@@ -59,6 +74,7 @@ public:
 private:
     std::vector<RenderItem> items_;
     std::vector<RenderItem> casters_;
+    std::vector<RenderLight> lights_;
     int culled_ = 0;
 };
 

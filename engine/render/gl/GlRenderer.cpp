@@ -13,6 +13,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -46,10 +47,10 @@ namespace {
 
 // ---------------------------------------------------------------- programs
 
-GLuint CompileShader(GLenum kind, const char* version, const char* body, std::string& error) {
+GLuint CompileShader(GLenum kind, const char* version, const char* defines, const char* body, std::string& error) {
     GLuint s = glCreateShader(kind);
-    const char* parts[3] = {version, kPrelude, body};
-    glShaderSource(s, 3, parts, nullptr);
+    const char* parts[4] = {version, defines, kPrelude, body};
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -63,10 +64,11 @@ GLuint CompileShader(GLenum kind, const char* version, const char* body, std::st
     return s;
 }
 
-GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::string& error) {
-    GLuint v = CompileShader(GL_VERTEX_SHADER, version, vs, error);
+// `defines` go in front of the fragment shader only.
+GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::string& error, const char* defines = "") {
+    GLuint v = CompileShader(GL_VERTEX_SHADER, version, "", vs, error);
     if (!v) return 0;
-    GLuint f = CompileShader(GL_FRAGMENT_SHADER, version, fs, error);
+    GLuint f = CompileShader(GL_FRAGMENT_SHADER, version, defines, fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -89,10 +91,16 @@ GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::str
     return p;
 }
 
+// One build of the mesh program, with what it last drew with: each program
+// keeps its own uniform values, so these are tracked per build.
 struct MeshProgram {
     GLuint id = 0;
+    const Material* boundMaterial = nullptr;
+    bool materialBound = false;
+    uint16_t boundLights[kMaxLightsPerDraw] = {};
+    int boundLightCount = -1;
     GLint model, viewProj, normalMat, color, mainTex, toLight, lightColor, ambientUp, ambientDown, eye, gloss, unlit,
-        fog, shadowMap, shadowMat, shadow;
+        fog, shadowMap, shadowMat, shadow, localCount, localPos, localColor, localSpot;
     void Locate() {
         model = glGetUniformLocation(id, "uModel");
         viewProj = glGetUniformLocation(id, "uViewProj");
@@ -110,6 +118,10 @@ struct MeshProgram {
         shadowMap = glGetUniformLocation(id, "uShadowMap");
         shadowMat = glGetUniformLocation(id, "uShadowMat");
         shadow = glGetUniformLocation(id, "uShadow");
+        localCount = glGetUniformLocation(id, "uLocalCount");
+        localPos = glGetUniformLocation(id, "uLocalPos");
+        localColor = glGetUniformLocation(id, "uLocalColor");
+        localSpot = glGetUniformLocation(id, "uLocalSpot");
     }
 };
 
@@ -172,7 +184,8 @@ struct GlRenderer::Impl {
     std::unique_ptr<GlWindow> window;
     RenderSettings fallbackSettings;  // for an engine that draws without a RenderSystem (tools)
     RenderQuality quality = RenderQuality::Medium;
-    MeshProgram mesh;
+    MeshProgram mesh;     // draws no point or spot light reaches
+    MeshProgram meshLit;  // draws some do
     GLuint depthProgram = 0;
     GLint depthModel = -1, depthViewProj = -1;
     SkyProgram sky;
@@ -200,7 +213,13 @@ struct GlRenderer::Impl {
     float shadowDistance = 25;
     float softness = 1.5f;
     glm::mat4 shadowMat{1};
+    float shadowReach = 25;  // metres from the camera this frame's shadows cover
     bool shadowOn = false;
+
+    // Point and spot lights: how many shade one draw (by quality), and this
+    // draw's choice.
+    int lightsPerDraw = 4;
+    uint16_t drawLights[kMaxLightsPerDraw] = {};
 
     // Blended quads and overlays.
     GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
@@ -226,6 +245,9 @@ struct GlRenderer::Impl {
     void ShadowPass(const Camera& cam, const Light* light);
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
+    void BindLocalLights(MeshProgram& p, int count);
+    void SetFrameUniforms(MeshProgram& p, const glm::mat4& viewProj, Vector3 toLight, Vector3 lightColor,
+                          Vector3 ambientUp, Vector3 ambientDown, Vector3 eye, const glm::vec4& fog);
     void DrawOverlays();
     void Sweep();
 };
@@ -234,9 +256,15 @@ struct GlRenderer::Impl {
 
 bool GlRenderer::Impl::Init(std::string& error) {
     const char* version = window->isEs() ? "#version 300 es\n" : "#version 330 core\n";
+    static constexpr int kLightsPerDraw[] = {2, 4, kMaxLightsPerDraw};
+    lightsPerDraw = kLightsPerDraw[static_cast<int>(quality)];
     mesh.id = LinkProgram(version, kMeshVertex, kMeshFragment, error);
     if (!mesh.id) return false;
     mesh.Locate();
+    const std::string lightsDefine = "#define LOCAL_LIGHTS " + std::to_string(lightsPerDraw) + "\n";
+    meshLit.id = LinkProgram(version, kMeshVertex, kMeshFragment, error, lightsDefine.c_str());
+    if (!meshLit.id) return false;
+    meshLit.Locate();
     depthProgram = LinkProgram(version, kDepthVertex, kDepthFragment, error);
     if (!depthProgram) return false;
     depthModel = glGetUniformLocation(depthProgram, "uModel");
@@ -409,7 +437,7 @@ void GlRenderer::Impl::Destroy() {
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {skyVbo, skyIbo, quadVbo, quadIbo, overlayVbo, overlayIbo};
     glDeleteBuffers(6, bufs);
-    for (GLuint p : {mesh.id, depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
+    for (GLuint p : {mesh.id, meshLit.id, depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
 }
 
 // ---------------------------------------------------------------- GPU caches
@@ -565,6 +593,7 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     const Transform& ct = cam.GetTransform();
     // The sphere around the near part of the view that receives shadows.
     const float nearD = cam.nearClipPlane, farD = std::min(shadowDistance, cam.farClipPlane);
+    shadowReach = farD;
     const float tanY = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
     const float mid = (nearD + farD) * 0.5f;
     const Vector3 center = ct.position() + ct.forward() * mid;
@@ -668,41 +697,48 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(mesh.id);
-    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(mesh.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(mesh.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(mesh.ambientUp, 1, glm::value_ptr(ambientUp));
-    glUniform3fv(mesh.ambientDown, 1, glm::value_ptr(ambientDown));
-    glUniform3fv(mesh.eye, 1, glm::value_ptr(eye));
-    glUniform4fv(mesh.fog, 1, glm::value_ptr(fog));
-    glUniformMatrix4fv(mesh.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMat));
-    glUniform1i(mesh.mainTex, 0);
-    glUniform1i(mesh.shadowMap, 1);
+    SetFrameUniforms(meshLit, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
+    SetFrameUniforms(mesh, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
-    const Material* bound = nullptr;
-    bool boundFirst = true;
+    const MeshProgram* current = &mesh;
+    const Material* boundTexture = nullptr;
+    bool textureBound = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(*it.mesh);
         if (!g.indexCount) continue;
-        const Material* m = it.material ? it.material : defaultMaterial.get();
-        if (boundFirst || m != bound) {
-            // Items come grouped by material: these change once a group.
-            glUniform4f(mesh.color, m->color.r, m->color.g, m->color.b, m->color.a);
-            glUniform1f(mesh.gloss, std::clamp(m->GetFloat("_Glossiness", 0.15f), 0.f, 1.f));
-            glUniform1f(mesh.unlit, m->shader == "standard" ? 0.f : 1.f);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m->mainTexture.get()));
-            bound = m;
-            boundFirst = false;
+        // Draws no lamp reaches take the build without point and spot lights.
+        const int lights = list.Lights().empty()
+                               ? 0
+                               : list.LightsFor(it, std::span<uint16_t>(drawLights, static_cast<size_t>(lightsPerDraw)));
+        MeshProgram& p = lights > 0 ? meshLit : mesh;
+        if (&p != current) {
+            glUseProgram(p.id);
+            current = &p;
         }
-        glUniform3f(mesh.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft);
-        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(it.model));
+        if (lights > 0) BindLocalLights(p, lights);
+        const Material* m = it.material ? it.material : defaultMaterial.get();
+        if (!p.materialBound || m != p.boundMaterial) {
+            // Items come grouped by material: these change about once a group.
+            glUniform4f(p.color, m->color.r, m->color.g, m->color.b, m->color.a);
+            glUniform1f(p.gloss, std::clamp(m->GetFloat("_Glossiness", 0.15f), 0.f, 1.f));
+            glUniform1f(p.unlit, m->shader == "standard" ? 0.f : 1.f);
+            p.boundMaterial = m;
+            p.materialBound = true;
+        }
+        if (!textureBound || m != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m->mainTexture.get()));
+            boundTexture = m;
+            textureBound = true;
+        }
+        glUniform4f(p.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft,
+                    shadowReach);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix3fv(mesh.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++building.drawCalls;
@@ -730,6 +766,42 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         glDepthMask(GL_TRUE);
     }
     DrawBlended(cam, viewProj);
+}
+
+// What every draw of this camera shares; forgets what `p` drew with last frame.
+void GlRenderer::Impl::SetFrameUniforms(MeshProgram& p, const glm::mat4& viewProj, Vector3 toLight, Vector3 lightColor,
+                                        Vector3 ambientUp, Vector3 ambientDown, Vector3 eye, const glm::vec4& fog) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.ambientUp, 1, glm::value_ptr(ambientUp));
+    glUniform3fv(p.ambientDown, 1, glm::value_ptr(ambientDown));
+    glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+    glUniform4fv(p.fog, 1, glm::value_ptr(fog));
+    glUniformMatrix4fv(p.shadowMat, 1, GL_FALSE, glm::value_ptr(shadowMat));
+    glUniform1i(p.mainTex, 0);
+    glUniform1i(p.shadowMap, 1);
+    p.materialBound = false;
+    p.boundLightCount = -1;
+}
+
+// Hands the lit build the `count` lights chosen in drawLights, unless it holds them already.
+void GlRenderer::Impl::BindLocalLights(MeshProgram& p, int count) {
+    if (count == p.boundLightCount && std::equal(drawLights, drawLights + count, p.boundLights)) return;
+    glm::vec4 pos[kMaxLightsPerDraw], color[kMaxLightsPerDraw], spot[kMaxLightsPerDraw];
+    for (int i = 0; i < count; ++i) {
+        const RenderLight& l = list.Lights()[drawLights[i]];
+        pos[i] = glm::vec4(l.position, 1 / (l.range * l.range));
+        color[i] = glm::vec4(l.color, l.cosInner);
+        spot[i] = glm::vec4(l.direction, l.cosOuter);
+        p.boundLights[i] = drawLights[i];
+    }
+    glUniform1i(p.localCount, count);
+    glUniform4fv(p.localPos, count, glm::value_ptr(pos[0]));
+    glUniform4fv(p.localColor, count, glm::value_ptr(color[0]));
+    glUniform4fv(p.localSpot, count, glm::value_ptr(spot[0]));
+    p.boundLightCount = count;
 }
 
 void GlRenderer::Impl::DrawBlended(const Camera& cam, const glm::mat4& viewProj) {

@@ -12,14 +12,21 @@ class GlWindow;
 struct PngImage;
 
 /// How much the renderer spends per frame; Low is for slow machines (few
-/// llvmpipe threads): a 512² hard shadow over a short distance.
+/// llvmpipe threads): a 512² hard shadow over a short distance, and two point
+/// or spot lights per draw (Medium four, High eight).
 enum class RenderQuality { Low, Medium, High };
 
 /// The OpenGL renderer (3.3 core or ES 3.0). Per frame it draws each enabled
 /// camera (lowest depth first) into its own frame target: a shadow map from the
 /// main directional light fitted around the view, opaque meshes lit by that
-/// light and by ambient light from the sky, the procedural sky where no mesh
-/// is, distance fog, then blended sprites and particles. At the end of the
+/// light, by ambient light from the sky and by the point and spot lights that
+/// reach them, the procedural sky where no mesh is, distance fog, then blended
+/// sprites and particles.
+///
+/// Point and spot lights are shaded per pixel, without shadows. Each draw
+/// takes the few lights that light it most (RenderList::LightsFor): at most
+/// 2, 4 or 8 by quality, so a room's lamps stay cheap however many the scene
+/// holds. Keep a light's range to its room: walls do not stop it. At the end of the
 /// frame it draws the submitted 2D overlays on top (one draw call per
 /// command), shows the frame in the window and keeps it for screenshots.
 ///

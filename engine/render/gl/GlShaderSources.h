@@ -1,7 +1,10 @@
 #pragma once
 // The renderer's GLSL, written once for OpenGL 3.3 core and OpenGL ES 3.0: the
 // renderer puts "#version 330 core" or "#version 300 es" in front and the ES
-// precision lines apply only there. Only for engine/render/gl.
+// precision lines apply only there. The mesh fragment shader comes in two
+// builds: without point and spot lights, and with "#define LOCAL_LIGHTS N"
+// in front for draws that some light reaches (N: the most per draw). Only for
+// engine/render/gl.
 
 namespace tw::gl_detail {
 
@@ -18,6 +21,9 @@ vec3 ToneMap(vec3 c) {
     return mix(c, k + 0.2 * (vec3(1.0) - exp(-(c - k) / 0.2)), step(k, c));
 }
 )";
+
+// The most point and spot lights one draw is shaded by, at the highest quality.
+inline constexpr int kMaxLightsPerDraw = 8;
 
 // Lit and unlit meshes.
 inline constexpr const char* kMeshVertex = R"(
@@ -60,10 +66,21 @@ uniform float uUnlit;
 uniform vec4 uFog;            // rgb, density per metre (0: no fog)
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMat;      // world to shadow texture space
-uniform vec3 uShadow;         // on (0/1), texel size, softness in texels
+uniform vec4 uShadow;         // on (0/1), texel size, softness in texels, reach (metres from the eye)
+#ifdef LOCAL_LIGHTS
+// The point and spot lights of this draw (uLocalCount of them, 1 to LOCAL_LIGHTS).
+uniform int uLocalCount;
+uniform vec4 uLocalPos[LOCAL_LIGHTS];    // position, 1 / range squared
+uniform vec4 uLocalColor[LOCAL_LIGHTS];  // colour times intensity, cosine of the cone's inner edge
+uniform vec4 uLocalSpot[LOCAL_LIGHTS];   // direction, cosine of the cone's outer edge (below -1: a point light)
+#endif
 
+// Shadows fade out over the last fifth of their reach, so the edge of the
+// shadow map's area never shows as a line across the ground.
 float ShadowAt(vec3 world, vec3 n, float ndl) {
     if (uShadow.x < 0.5) return 1.0;
+    float fade = smoothstep(0.8 * uShadow.w, uShadow.w, length(uEye - world));
+    if (fade >= 1.0) return 1.0;
     vec3 p = world + n * (uShadow.y * 40.0) * (1.0 - 0.5 * ndl);
     vec4 s = uShadowMat * vec4(p, 1.0);
     vec3 c = s.xyz / s.w;
@@ -78,8 +95,27 @@ float ShadowAt(vec3 world, vec3 n, float ndl) {
         sum += texture(uShadowMap, c + vec3(r * 0.4, -r, 0.0));
         sum *= 0.2;
     }
+    return mix(sum, 1.0, fade);
+}
+
+#ifdef LOCAL_LIGHTS
+// Diffuse light (wrapped as the sun's) of the draw's point and spot lights;
+// each fades as (1 - d^2 / range^2)^2, so it ends exactly at its range. No
+// highlights: lamps light the toy world softly, and it keeps them cheap.
+vec3 LocalLights(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+        if (i >= uLocalCount) break;
+        vec3 d = uLocalPos[i].xyz - vWorld;
+        float d2 = dot(d, d);
+        float f = clamp(1.0 - d2 * uLocalPos[i].w, 0.0, 1.0);
+        vec3 l = d * inversesqrt(max(d2, 1e-8));
+        float cone = smoothstep(uLocalSpot[i].w, uLocalColor[i].w, dot(-l, uLocalSpot[i].xyz));
+        sum += uLocalColor[i].rgb * (clamp((dot(n, l) + 0.3) / 1.3, 0.0, 1.0) * f * f * cone);
+    }
     return sum;
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor * texture(uMainTex, vUv);
@@ -104,7 +140,11 @@ void main() {
         }
         float edge = 1.0 - max(dot(n, v), 0.0);
         float rim = edge * edge * edge * 0.25;
-        lit = base.rgb * (amb * (1.0 + rim) + uLightColor * diff) + uLightColor * spec;
+        vec3 diffuse = uLightColor * diff;
+#ifdef LOCAL_LIGHTS
+        diffuse += LocalLights(n);
+#endif
+        lit = base.rgb * (amb * (1.0 + rim) + diffuse) + uLightColor * spec;
         lit = ToneMap(lit);
     }
     if (uFog.w > 0.0) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/geometry/Mesh.h"
 #include "engine/geometry/MeshGenerators.h"
 #include "engine/reflect/ReadContext.h"
@@ -37,6 +39,9 @@ TEST(MeshGenerators, EveryShapeFillsItsSizeWithOutwardFaces) {
         {MeshShape::Capsule, {0.5f, 1.8f, 0.5f}, {0.5f, 1.8f, 0.5f}},
         {MeshShape::Cylinder, {0.3f, 0.7f, 0.3f}, {0.3f, 0.7f, 0.3f}},
         {MeshShape::Plane, {4, 0, 3}, {4, 0, 3}},
+        {MeshShape::Cone, {0.6f, 1.2f, 0.4f}, {0.6f, 1.2f, 0.4f}},
+        {MeshShape::Wedge, {3, 1, 2}, {3, 1, 2}},
+        {MeshShape::Wall, {4, 2.5f, 0.2f}, {4, 2.5f, 0.2f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));
@@ -51,6 +56,116 @@ TEST(MeshGenerators, EveryShapeFillsItsSizeWithOutwardFaces) {
             EXPECT_NEAR(b.Size()[axis], c.expected[axis], 1e-3f);
             EXPECT_NEAR(b.Center()[axis], 0, 1e-3f);
         }
+    }
+}
+
+// How many triangles a ray crosses (both faces of a solid count).
+int Crossings(const Mesh& m, Vector3 from, Vector3 dir) {
+    int hits = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        const Vector3 e1 = b - a, e2 = c - a, p = math::Cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-9f) continue;
+        const Vector3 t = from - a;
+        const float u = glm::dot(t, p) / det;
+        const Vector3 q = math::Cross(t, e1);
+        const float v = glm::dot(dir, q) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && glm::dot(e2, q) / det > 0) ++hits;
+    }
+    return hits;
+}
+
+TEST(MeshGenerators, WallOpeningsGoThroughAndTheRestIsSolid) {
+    MeshPart wall;
+    wall.shape = MeshShape::Wall;
+    wall.size = {6, 2.6f, 0.2f};
+    wall.openings = {{-1.5f, 0, 1, 2.1f}, {1.5f, 0.9f, 1.2f, 1}, {1.8f, 1.2f, 1.2f, 1}};  // a door, two overlapping windows
+    Mesh m;
+    ASSERT_EQ(MeshGenerators::Compose(m, {wall}), "");
+    ExpectWellFormed(m);
+    const Vector3 through{0, 0, 1};
+    auto at = [](float x, float yAboveBottom) { return Vector3{x, yAboveBottom - 1.3f, -1}; };
+    EXPECT_EQ(Crossings(m, at(-1.5f, 1), through), 0) << "through the door";
+    EXPECT_EQ(Crossings(m, at(1.6f, 1.5f), through), 0) << "through the windows";
+    EXPECT_EQ(Crossings(m, at(2.3f, 2.1f), through), 0) << "through the second window's top";
+    EXPECT_EQ(Crossings(m, at(-1.5f, 2.4f), through), 2) << "above the door";
+    EXPECT_EQ(Crossings(m, at(1.5f, 0.5f), through), 2) << "under the window";
+    EXPECT_EQ(Crossings(m, at(0, 1), through), 2) << "between the openings";
+    EXPECT_EQ(Crossings(m, at(-2.8f, 1), through), 2) << "at the end";
+
+    MeshPart outside = wall;
+    outside.openings = {{2.8f, 0, 1, 2}};
+    EXPECT_NE(MeshGenerators::Compose(m, {outside}).find("openings[0]"), std::string::npos);
+    MeshPart notAWall = wall;
+    notAWall.shape = MeshShape::Box;
+    EXPECT_NE(MeshGenerators::Compose(m, {notAWall}).find("only a Wall"), std::string::npos);
+}
+
+TEST(MeshGenerators, ConesNarrowToTheirTopAndWedgesToTheirRidge) {
+    struct Case {
+        MeshShape shape;
+        float top;
+        float widthAtTop;  // x extent of the vertices at the top
+    };
+    const Case cases[] = {{MeshShape::Cone, 0, 0}, {MeshShape::Cone, 0.5f, 1}, {MeshShape::Wedge, 0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        MeshPart p;
+        p.shape = c.shape;
+        p.size = {c.shape == MeshShape::Wedge ? 4.f : 2.f, 1, 2};
+        p.top = c.top;
+        Mesh m;
+        ASSERT_EQ(MeshGenerators::Compose(m, {p}), "");
+        ExpectWellFormed(m);
+        float lo = 1e9f, hi = -1e9f, depth = 0;
+        for (const Vector3& v : m.positions)
+            if (v.y > 0.499f) {
+                lo = std::min(lo, v.x);
+                hi = std::max(hi, v.x);
+                depth = std::max(depth, std::fabs(v.z));
+            }
+        EXPECT_NEAR(hi - lo, c.widthAtTop, 1e-3f);
+        EXPECT_NEAR(depth, c.shape == MeshShape::Wedge ? 0.f : c.widthAtTop * 0.5f, 1e-3f) << "the top is a ridge or a ring";
+    }
+    MeshPart bad;
+    bad.shape = MeshShape::Cone;
+    bad.top = 1.5f;
+    Mesh m;
+    EXPECT_NE(MeshGenerators::Compose(m, {bad}), "");
+}
+
+TEST(MeshGenerators, SmallCurvesTakeFewerTrianglesThanLargeOnesUpToTheSegmentCount) {
+    struct Case {
+        MeshShape shape;
+        Vector3 small, large;
+        float radiusSmall, radiusLarge;
+    };
+    const Case cases[] = {
+        {MeshShape::Sphere, {0.06f, 0.06f, 0.06f}, {2, 2, 2}, -1, -1},
+        {MeshShape::Capsule, {0.05f, 0.3f, 0.05f}, {0.8f, 1.8f, 0.8f}, -1, -1},
+        {MeshShape::Cylinder, {0.05f, 0.7f, 0.05f}, {1.5f, 0.7f, 1.5f}, -1, -1},
+        {MeshShape::Cone, {0.1f, 0.2f, 0.1f}, {3, 2, 3}, -1, -1},
+        {MeshShape::RoundedBox, {1, 1, 1}, {1, 1, 1}, 0.02f, 0.3f},
+    };
+    auto triangles = [](MeshShape shape, Vector3 size, float radius, int segments) {
+        MeshPart p;
+        p.shape = shape;
+        p.size = size;
+        p.radius = radius;
+        p.segments = segments;
+        Mesh m;
+        EXPECT_EQ(MeshGenerators::Compose(m, {p}), "");
+        ExpectWellFormed(m);
+        return m.TriangleCount();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const size_t small = triangles(c.shape, c.small, c.radiusSmall, 24);
+        const size_t large = triangles(c.shape, c.large, c.radiusLarge, 24);
+        EXPECT_LT(small * 2, large) << "a small curve is a fraction of the cost";
+        EXPECT_EQ(large, triangles(c.shape, c.large * 3.f, c.radiusLarge * 1.3f, 24)) << "large ones stop at the segment count";
+        EXPECT_GT(triangles(c.shape, c.large, c.radiusLarge, 48), large) << "more segments, rounder";
     }
 }
 

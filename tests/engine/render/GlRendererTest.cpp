@@ -215,6 +215,73 @@ TEST_F(GlRendererTest, SpritesAndParticlesDrawBlendedInTheWorld) {
     EXPECT_LT(blue[0], 60);
 }
 
+TEST_F(GlRendererTest, PointAndSpotLightsLightTheFloorWithinTheirReachOnly) {
+    // A grey floor seen straight from above, lit only by a dim ambient light
+    // until the lamp under test goes on.
+    render.Settings().SetAmbientIntensity(0.15f);
+    Scene& s = engine.ActiveScene();
+    SceneObject* cam = s.CreateObject("MainCamera");
+    cam->SetTag("MainCamera");
+    cam->GetTransform().SetPosition({0, 9, 0});
+    cam->GetTransform().SetEulerAngles({90, 0, 0});
+    cam->AddComponent<Camera>();
+    auto floorMesh = std::make_shared<Mesh>();
+    MeshGenerators::Plane(*floorMesh, {30, 30});
+    SceneObject* floor = s.CreateObject("Floor");
+    floor->AddComponent<MeshFilter>()->mesh = floorMesh;
+    floor->AddComponent<MeshRenderer>();
+
+    struct Case {
+        const char* name;
+        LightType type;
+        Vector3 at;
+        Vector3 euler;
+        float range, spotAngle;
+        Vector3 lit;   // a floor point the light reaches
+        Vector3 dark;  // a floor point it must leave alone
+    };
+    const Case cases[] = {
+        // Beyond its range a point light adds nothing.
+        {"point", LightType::Point, {0, 1, 0}, {0, 0, 0}, 3, 30, {0.5f, 0, 0}, {3.5f, 0, 0}},
+        // Pointing down, 2 m up, 40 degrees across: 1.8 m aside is outside the
+        // cone though well within range.
+        {"spot", LightType::Spot, {0, 2, 0}, {90, 0, 0}, 6, 40, {0.2f, 0, 0.2f}, {1.8f, 0, 0}},
+    };
+    auto at = [&](const PngImage& img, Vector3 world) {
+        const Vector3 p = Camera::main(engine)->WorldToScreenPoint(world);
+        return Mean(img, static_cast<int>(p.x) - 1, static_cast<int>(p.y) - 1, 3, 3);
+    };
+    std::vector<SceneObject*> lamps;
+    float litAlone = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* lamp = s.CreateObject(c.name);
+        lamps.push_back(lamp);
+        lamp->GetTransform().SetPosition(c.at);
+        lamp->GetTransform().SetEulerAngles(c.euler);
+        Light* light = lamp->AddComponent<Light>();
+        light->lightType = c.type;
+        light->color = {1, 0.8f, 0.5f, 1};
+        light->intensity = 1.5f;
+        light->range = c.range;
+        light->spotAngle = c.spotAngle;
+        light->SetEnabled(false);
+        const PngImage off = Frame();
+        light->SetEnabled(true);
+        const PngImage on = Frame();
+        const glm::vec3 litOff = at(off, c.lit), litOn = at(on, c.lit);
+        EXPECT_GT(litOn.r, litOff.r + 60) << "the lamp lights the floor under it";
+        EXPECT_GT(litOn.r - litOn.b, litOff.r - litOff.b + 20) << "in the lamp's warm colour";
+        const glm::vec3 darkOff = at(off, c.dark), darkOn = at(on, c.dark);
+        EXPECT_NEAR(darkOn.r, darkOff.r, 2) << "out of the lamp's reach nothing changes";
+        litAlone = at(on, cases[1].lit).g;
+        lamp->SetActive(false);
+    }
+    // Both at once light the floor more than the spot alone where both reach.
+    for (SceneObject* lamp : lamps) lamp->SetActive(true);
+    EXPECT_GT(at(Frame(), cases[1].lit).g, litAlone + 10);
+}
+
 TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     std::vector<LoadFault> faults;
     ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));

@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -106,12 +107,79 @@ TEST_F(RenderListTest, ShadowModesDecideWhatIsDrawnAndWhatThrowsAShadow) {
     }
 }
 
+TEST_F(RenderListTest, EachDrawTakesTheLightsThatLightItMostUpToTheLimit) {
+    AddCube("Cube", {0, 0, 5});
+    auto addLight = [&](const char* name, LightType type, Vector3 at, float range, float intensity,
+                        Vector3 euler = {0, 0, 0}) {
+        SceneObject* o = engine.ActiveScene().CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        o->GetTransform().SetEulerAngles(euler);
+        Light* l = o->AddComponent<Light>();
+        l->lightType = type;
+        l->range = range;
+        l->intensity = intensity;
+        return l;
+    };
+    addLight("Near", LightType::Point, {0, 0, 3.5f}, 3, 1);
+    addLight("Bright", LightType::Point, {2, 0, 5}, 4, 3);
+    addLight("Dim", LightType::Point, {0, 1.5f, 5}, 3, 0.2f);
+    addLight("OutOfReach", LightType::Point, {0, 0, 10}, 2, 1);
+    addLight("SpotAway", LightType::Spot, {0, 2, 5}, 5, 1, {-90, 0, 0});  // points up, away from the cube
+    addLight("SpotAt", LightType::Spot, {0, 3, 5}, 5, 1, {90, 0, 0});
+    addLight("Off", LightType::Point, {0, 0, 4}, 3, 1)->SetEnabled(false);
+    addLight("Black", LightType::Point, {0, 0, 4}, 3, 0);
+    addLight("BehindTheCamera", LightType::Point, {0, 0, -20}, 2, 1);
+    addLight("Sun", LightType::Directional, {0, 5, 0}, 10, 1);
+
+    const RenderList& list = Frame();
+    ASSERT_EQ(list.Lights().size(), 6u) << "enabled, lit, in reach of the view, not the sun";
+    ASSERT_EQ(list.Items().size(), 1u);
+    auto named = [&](uint16_t i) {
+        for (const char* n : {"Near", "Bright", "Dim", "OutOfReach", "SpotAway", "SpotAt"})
+            if (engine.ActiveScene().Find(std::string("/") + n)->GetTransform().position() == list.Lights()[i].position)
+                return std::string(n);
+        return std::string("?");
+    };
+    uint16_t picked[8] = {};
+    const int all = list.LightsFor(list.Items()[0], picked);
+    ASSERT_EQ(all, 4);
+    EXPECT_EQ(named(picked[0]), "Bright");
+    EXPECT_EQ(named(picked[1]), "Near");
+    EXPECT_EQ(named(picked[2]), "SpotAt");
+    EXPECT_EQ(named(picked[3]), "Dim");
+
+    // A limit of two keeps the two that light it most.
+    uint16_t two[2] = {};
+    ASSERT_EQ(list.LightsFor(list.Items()[0], two), 2);
+    EXPECT_EQ(named(two[0]), "Bright");
+    EXPECT_EQ(named(two[1]), "Near");
+}
+
+TEST_F(RenderListTest, LampsInsideALargeDrawRankByTheirDistanceToItsCentre) {
+    MeshRenderer* big = AddCube("Lawn", {0, 0, 30});
+    big->GetTransform().SetLocalScale({20, 1, 20});
+    for (float z : {38.f, 31.f, 35.f}) {
+        SceneObject* o = engine.ActiveScene().CreateObject("Lamp");
+        o->GetTransform().SetPosition({0, 0.5f, z});
+        o->AddComponent<Light>()->lightType = LightType::Point;
+    }
+    const RenderList& list = Frame();
+    uint16_t two[2] = {};
+    ASSERT_EQ(list.LightsFor(list.Items()[0], two), 2);
+    EXPECT_EQ(list.Lights()[two[0]].position.z, 31.f);
+    EXPECT_EQ(list.Lights()[two[1]].position.z, 35.f);
+}
+
 TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) {
     auto a = Material::Create("standard");
     auto b = Material::Create("standard");
     AddCube("A1", {-1, 0, 5}, a);
     AddCube("B1", {0, 0, 5}, b);
     AddCube("A2", {1, 0, 5}, a);
+    AddCube("AFar", {0, 0, 12}, a);
+    AddCube("ANear", {0, 0, 3}, a);
+    // Its middle is nearer than AFar's but it reaches much farther: it goes after.
+    AddCube("Lawn", {0, -5, 6}, a)->GetTransform().SetLocalScale({10, 10, 10});
     auto sprite = Sprite::Create(Texture::Create(8, 8, Color::White()));
     for (float z : {3.f, 9.f}) {
         SceneObject* o = engine.ActiveScene().CreateObject("Sprite");
@@ -119,15 +187,18 @@ TEST_F(RenderListTest, OpaqueDrawsGroupByMaterialAndBlendedOnesGoFarthestFirst) 
         o->AddComponent<SpriteRenderer>()->sprite = sprite;
     }
     const RenderList& list = Frame();
-    ASSERT_EQ(list.Items().size(), 5u);
+    ASSERT_EQ(list.Items().size(), 8u);
     const auto& it = list.Items();
-    // The two draws with `a` are neighbours, in scene order.
+    // The draws with `a` are neighbours, nearest first by the far side of
+    // their bounds, level ones in scene order.
     const size_t firstA = it[0].material == a.get() ? 0 : 1;
-    EXPECT_EQ(it[firstA + 1].material, a.get());
-    EXPECT_EQ(it[firstA].renderer->GetSceneObject().GetName(), "A1");
-    EXPECT_EQ(it[firstA + 1].renderer->GetSceneObject().GetName(), "A2");
-    EXPECT_EQ(it[3].kind, RenderItem::Kind::Sprite);
-    EXPECT_GT(it[3].depth, it[4].depth);
+    const char* expected[] = {"ANear", "A1", "A2", "AFar", "Lawn"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(it[firstA + i].material, a.get());
+        EXPECT_EQ(it[firstA + i].renderer->GetSceneObject().GetName(), expected[i]);
+    }
+    EXPECT_EQ(it[6].kind, RenderItem::Kind::Sprite);
+    EXPECT_GT(it[6].depth, it[7].depth);
 }
 
 TEST_F(RenderListTest, RenderersNamingOneMaterialAssetShareItsTextureSwaps) {
