@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -22,7 +23,7 @@
 #include "game/cutscenes/TimelineManager.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/monetisation/AddsCalling.h"
-#include "game/monetisation/AnalyticsGateway.h"
+#include "game/monetisation/GoogleAnalytics.h"
 
 using namespace tw;
 
@@ -112,7 +113,9 @@ void GameManager::SetTimeScale(float t) {
 void GameManager::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);
     try {
-        AnalyticsGateway::LogScreen(Msg);
+        GoogleAnalytics* analytics = GoogleAnalytics::Instance(GetEngine());
+        if (!analytics) throw std::runtime_error("there is no analytics component");
+        analytics->LogScreen(Msg);
     } catch (...) {
         Log::Info("Analytic Error");
     }
@@ -121,7 +124,7 @@ void GameManager::GoogleAnalytic(std::string Msg) {
 void GameManager::PauseAdds() {
     Log::Info("PauseAddsCalled");
     try {
-        AddsCalling::Show_Ads();
+        AddsCalling::Show_Ads(GetEngine());
     } catch (...) {
         Log::Info("PauseAdds");
     }
@@ -130,7 +133,7 @@ void GameManager::PauseAdds() {
 void GameManager::LevelCompletedAds() {
     Log::Info("LevelCompletedAdsCalled");
     try {
-        AddsCalling::Show_Ads();
+        AddsCalling::Show_Ads(GetEngine());
     } catch (...) {
         Log::Info("LevelCompletedAds");
     }
@@ -139,7 +142,7 @@ void GameManager::LevelCompletedAds() {
 void GameManager::RewardedAds() {
     Log::Info("RewardedVideoCalled");
     try {
-        AddsCalling::Show_Rewarded_Ads();
+        AddsCalling::Show_Rewarded_Ads(GetEngine());
     } catch (...) {
         Log::Info("RewardedVideo");
     }
