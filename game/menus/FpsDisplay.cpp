@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Rect.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/UiSystem.h"
@@ -20,12 +19,13 @@ std::string_view FpsDisplay::Format(float dt, std::array<char, 64>& buffer) {
     return {buffer.data(), r.size < buffer.size() ? r.size : buffer.size()};
 }
 
+Rect FpsDisplay::LabelRect(int w, int h) { return {0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)}; }
+
 void FpsDisplay::OnGUI() {
     const int w = GetEngine().GetScreen().width(), h = GetEngine().GetScreen().height();
     std::array<char, 64> buffer;
-    const Rect rect{0, 0, static_cast<float>(w), static_cast<float>(h * 2 / 100)};
-    GetEngine().Get<UiSystem>().Gui().Label(rect, Format(deltaTime, buffer), h * 4 / 100, TextAnchor::UpperCenter,
-                                            Color::White());
+    GetEngine().Get<UiSystem>().Gui().Label(LabelRect(w, h), Format(deltaTime, buffer), FontSize(h),
+                                            TextAnchor::UpperCenter, Color::White());
 }
 
 TW_REGISTER_COMPONENT(FpsDisplay, tw::Component) { t.Field("deltaTime", &FpsDisplay::deltaTime); }

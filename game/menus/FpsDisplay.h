@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -18,6 +19,9 @@ public:
 
     /// "20.0 ms (50 fps)" for `deltaTime`, in `buffer` (no allocation).
     static std::string_view Format(float deltaTime, std::array<char, 64>& buffer);
+    /// The label's rectangle (overlay pixels, from the top left) and font size on a screen of `w` x `h`.
+    static tw::Rect LabelRect(int w, int h);
+    static int FontSize(int h) { return h * 4 / 100; }
 };
 
 }  // namespace game

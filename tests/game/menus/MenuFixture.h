@@ -11,6 +11,7 @@
 #include "engine/services/HttpClient.h"
 #include "engine/services/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiQueries.h"
 #include "game/monetisation/AddIds.h"
 #include "tests/game/core/SpineFixture.h"
 #include "tests/support/TempDir.h"
@@ -36,6 +37,11 @@ protected:
         ASSERT_TRUE(tw::Settings::Load(dir.Write("settings.json", json)));
         game::AddIds::Load();
     }
+    /// The settings the game ships with.
+    void UseContentSettings() {
+        ASSERT_TRUE(tw::Settings::Load(tw::Content::PathOf("settings.json")));
+        game::AddIds::Load();
+    }
     /// Makes `json` the active scene, named `name`, and runs its first frame.
     void StartScene(const std::string& json, const std::string& name) {
         auto r = tw::SceneLoader::LoadSceneJson(tw::Json::parse(json), name + ".scene.json", name);
@@ -48,6 +54,19 @@ protected:
         auto op = engine.GetSceneManager().LoadScene(name);
         for (int i = 0; i < 10 && !op->isDone(); ++i) engine.Step(kDt);
         ASSERT_TRUE(op->succeeded()) << op->error();
+        engine.Step(kDt);
+    }
+    /// Presses and releases the mouse on the centre of a UI element, a frame each, as a player does.
+    void Click(const std::string& path) {
+        tw::SceneObject* o = Find(path);
+        ASSERT_TRUE(o) << path;
+        auto centre = tw::ui::ScreenCentre(*o);
+        ASSERT_TRUE(centre) << path;
+        keys.Feed().MouseMove(*centre);
+        engine.Step(kDt);
+        keys.Feed().MouseButton(0, true);
+        engine.Step(kDt);
+        keys.Feed().MouseButton(0, false);
         engine.Step(kDt);
     }
     bool Interactable(const std::string& path) {

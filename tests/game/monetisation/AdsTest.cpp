@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiQueries.h"
 #include "game/core/GameManager.h"
 #include "game/monetisation/AdOverlay.h"
 #include "game/monetisation/AddsCalling.h"
@@ -47,19 +46,8 @@ protected:
     void CloseAdvert() {
         ASSERT_TRUE(ads.IsShowing());
         RunFor(ads.closeDelay + 0.1);
-        click(Find("/AdOverlay/Interstitial/Close"));
+        Click("/AdOverlay/Interstitial/Close");
         ASSERT_FALSE(ads.IsShowing());
-    }
-    void click(SceneObject* o) {
-        ASSERT_TRUE(o);
-        auto centre = ui::ScreenCentre(*o);
-        ASSERT_TRUE(centre);
-        keys.Feed().MouseMove(*centre);
-        engine.Step(kDt);
-        keys.Feed().MouseButton(0, true);
-        engine.Step(kDt);
-        keys.Feed().MouseButton(0, false);
-        engine.Step(kDt);
     }
     std::vector<std::string> opened_units;
 };
@@ -246,18 +234,18 @@ TEST_F(AdsTest, AnAdvertCoversTheGamePausedAndMutedUntilItIsClosed) {
     EXPECT_EQ(TextOf("/AdOverlay/Interstitial/Countdown"), "");  // drawn from the next frame
     engine.Step(kDt);
     EXPECT_EQ(TextOf("/AdOverlay/Interstitial/Countdown"), "You can close this advert in 3");
-    click(Find("/UI/Under"));  // covered: the advert takes the touch
+    Click("/UI/Under");  // covered: the advert takes the touch
     EXPECT_TRUE(Active("/UI/Under"));
     engine.GetTime().SetTimeScale(1);  // something in the game resumes time meanwhile
     engine.Step(kDt);
     EXPECT_EQ(engine.GetTime().timeScale(), 0.0f);
-    click(Find("/AdOverlay/Interstitial/Card/LearnMore"));
+    Click("/AdOverlay/Interstitial/Card/LearnMore");
     EXPECT_TRUE(log.Has("Ads: primary interstitial: the player left the game"));
     CloseAdvert();
     EXPECT_FALSE(Active("/AdOverlay/Interstitial"));
     EXPECT_EQ(engine.GetTime().timeScale(), 1.0f);
     EXPECT_FALSE(audio.muted());
-    click(Find("/UI/Under"));
+    Click("/UI/Under");
     EXPECT_FALSE(Active("/UI/Under"));
 }
 
