@@ -57,6 +57,7 @@ HttpClient::HttpClient(Options options) : options_(options) {
     if (options_.queueCapacity == 0) options_.queueCapacity = 1;
     if (options_.maxInFlight < 1) options_.maxInFlight = 1;
     shared_ = std::make_shared<Shared>(options_);
+    GlobalInit();  // here, at start-up, not in the frame of the first request
 }
 
 HttpClient::~HttpClient() { Shutdown(); }
@@ -124,7 +125,6 @@ size_t HttpClient::pending() const {
 
 // Called with the mutex held.
 void HttpClient::StartWorker() {
-    GlobalInit();
     Shared& s = *shared_;
     s.multi = curl_multi_init();
     s.workerStarted = true;
