@@ -249,6 +249,36 @@ TEST_F(AdsTest, AnAdvertCoversTheGamePausedAndMutedUntilItIsClosed) {
     EXPECT_FALSE(Active("/UI/Under"));
 }
 
+TEST_F(AdsTest, TheDeveloperPanelsAskForPlacementsAndNetworksAndLeadToEachOther) {
+    // The panels' buttons: 500 x 70 at x = 700, from the top of the screen.
+    auto press = [this](int row) {
+        const Vector2 at{950, 1080.0f - (60 + row * 80 + 35)};
+        keys.Feed().MouseMove(at);
+        engine.Step(kDt);
+        keys.Feed().MouseButton(0, true);
+        engine.Step(kDt);
+        keys.Feed().MouseButton(0, false);
+        engine.Step(kDt);
+    };
+    store.SetInt("Show_Ads", 1);
+    ads.Network(AdRole::Primary).Load(AdFormat::Interstitial, "ca-app-pub-1/100");
+    LoadContentScene("Test");
+    press(0);  // Show_Ads
+    EXPECT_EQ(opened_units, (std::vector<std::string>{"ca-app-pub-1/100"}));
+    CloseAdvert();
+    press(3);  // Load_FB_Native_Scene
+    engine.Step(kDt);
+    EXPECT_EQ(engine.ActiveScene().GetName(), "NativeAdScene");
+    press(3);  // Show_Video: nothing loaded yet, so it loads one...
+    EXPECT_TRUE(log.Has("ShowIndieAds: the video network has no video ready; loading one"));
+    EXPECT_FALSE(ads.IsShowing());
+    press(3);  // ...and shows it the next time
+    EXPECT_EQ(ads.showingRole(), AdRole::Video);
+    CloseAdvert();
+    Click("/UI/NextButton");  // NativeAdsController.NextScene
+    EXPECT_EQ(engine.ActiveScene().GetName(), "Test");
+}
+
 TEST_F(AdsTest, TheGameManagersHooksAskForTheirPlacements) {
     Start(testsupport::SpineSceneJson("[" + testsupport::ActivityJson("Only", 100, "7:00 AM") + "]"));
     store.SetInt("Show_Ads", 1);
