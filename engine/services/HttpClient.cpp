@@ -128,7 +128,7 @@ void HttpClient::StartWorker() {
     Shared& s = *shared_;
     s.multi = curl_multi_init();
     s.workerStarted = true;
-    std::thread(&HttpClient::Work, shared_).detach();
+    worker_ = std::thread(&HttpClient::Work, shared_);
 }
 
 void HttpClient::Shutdown() {
@@ -146,7 +146,14 @@ void HttpClient::Shutdown() {
     if (s.multi) curl_multi_wakeup(s.multi);
     // The worker holds its own reference to the shared state, so a worker that
     // outlives this wait (stuck in a name lookup) still has everything it touches.
-    s.finished.wait_for(lock, std::chrono::milliseconds(options_.shutdownWaitMs), [&s] { return s.workerEnded; });
+    const bool ended =
+        s.finished.wait_for(lock, std::chrono::milliseconds(options_.shutdownWaitMs), [&s] { return s.workerEnded; });
+    lock.unlock();
+    if (ended) {
+        worker_.join();  // it only has to return now
+    } else {
+        worker_.detach();
+    }
 }
 
 void HttpClient::Work(std::shared_ptr<Shared> shared) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/scene/EngineSystem.h"
 
@@ -106,6 +107,7 @@ private:
 
     Options options_;
     std::shared_ptr<Shared> shared_;
+    std::thread worker_;  // joined when it ends in time, else left to end on its own
 };
 
 }  // namespace tw

@@ -21,7 +21,10 @@ void GoogleAnalytics::Awake() {
     if (GetEngine().RegisterInstance<GoogleAnalytics>(this)) {
         GetEngine().DontDestroyOnLoad(GetSceneObject());
     } else {
-        GetEngine().DestroyImmediate(&GetSceneObject());
+        // Out of play at once, gone at the end of the frame (an object cannot
+        // be freed from inside its own Awake).
+        GetSceneObject().SetActive(false);
+        GetEngine().Destroy(&GetSceneObject());
     }
 }
 
