@@ -16,11 +16,16 @@ namespace {
 
 using testsupport::Collector;
 
-std::string MenusScript() {
+// The script as CTest plays it (offline), or with the network on.
+std::string MenusScript(bool online = true) {
     std::ifstream in(std::string(TW_TESTS_DIR) + "/e2e/menus.tws");
     std::stringstream text;
     text << in.rdbuf();
-    return text.str();
+    std::string script = text.str();
+    const size_t off = script.find("\nnetwork off\n");
+    EXPECT_NE(off, std::string::npos) << "menus.tws no longer starts offline";
+    if (online && off != std::string::npos) script.replace(off, 13, "\nnetwork on\n");
+    return script;
 }
 
 // Plays `script` with analytics going to `host` over plain HTTP.
@@ -70,7 +75,7 @@ TEST(MenusNetwork, TheSameScriptPassesWhateverTheNetworkDoes) {
     {
         testsupport::TempDir dir;
         Collector collector;
-        const auto r = Play(dir, collector.Host(), "network off\n" + script);
+        const auto r = Play(dir, collector.Host(), MenusScript(false));
         EXPECT_TRUE(Passed(r)) << "network off:\n" << r.output;
         EXPECT_EQ(collector.Connections(), 0u);
     }
