@@ -1,7 +1,6 @@
 #include "game/core/GameManager.h"
 
 #include <exception>
-#include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -113,9 +112,7 @@ void GameManager::SetTimeScale(float t) {
 void GameManager::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);
     try {
-        GoogleAnalytics* analytics = GoogleAnalytics::Instance(GetEngine());
-        if (!analytics) throw std::runtime_error("there is no analytics component");
-        analytics->LogScreen(Msg);
+        GoogleAnalytics::Send(GetEngine(), Msg);
     } catch (...) {
         Log::Info("Analytic Error");
     }

@@ -1,6 +1,5 @@
 #include "game/menus/LevelSelection.h"
 
-#include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -90,9 +89,7 @@ void LevelSelection::PlayLevel(int lvl) {
 
 void LevelSelection::GoogleAnalytic(std::string str) {
     try {
-        GoogleAnalytics* analytics = GoogleAnalytics::Instance(GetEngine());
-        if (!analytics) throw std::runtime_error("there is no analytics component");
-        analytics->LogScreen(str);
+        GoogleAnalytics::Send(GetEngine(), str);
     } catch (...) {
         Log::Info("Analytic");
     }

@@ -1,6 +1,5 @@
 #include "game/menus/MainMenu.h"
 
-#include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -20,9 +19,7 @@ void MainMenu::Start() { GoogleAnalytic("MainMenu"); }
 void MainMenu::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);
     try {
-        GoogleAnalytics* analytics = GoogleAnalytics::Instance(GetEngine());
-        if (!analytics) throw std::runtime_error("there is no analytics component");
-        analytics->LogScreen(Msg);
+        GoogleAnalytics::Send(GetEngine(), Msg);
     } catch (...) {
         Log::Info("Analytic Error");
     }

@@ -1,5 +1,7 @@
 #include "game/monetisation/GoogleAnalytics.h"
 
+#include <stdexcept>
+
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
@@ -16,6 +18,12 @@ using namespace tw;
 namespace game {
 
 GoogleAnalytics* GoogleAnalytics::Instance(const Engine& engine) { return engine.GetInstance<GoogleAnalytics>(); }
+
+void GoogleAnalytics::Send(const Engine& engine, const std::string& title) {
+    GoogleAnalytics* analytics = Instance(engine);
+    if (!analytics) throw std::runtime_error("there is no analytics component");
+    analytics->LogScreen(title);
+}
 
 void GoogleAnalytics::Awake() {
     if (GetEngine().RegisterInstance<GoogleAnalytics>(this)) {

@@ -25,6 +25,9 @@ class GoogleAnalytics final : public tw::Component {
 public:
     /// The live instance (`instance`), or null.
     static GoogleAnalytics* Instance(const tw::Engine& engine);
+    /// LogScreen on the live instance; throws std::runtime_error when there is
+    /// none (the screens' wrappers catch it and log their fixed line).
+    static void Send(const tw::Engine& engine, const std::string& title);
 
     std::string propertyID;  ///< "tid"
     std::string bundleID;    ///< "aid"

@@ -16,11 +16,6 @@ namespace game {
 
 namespace {
 
-Rect Row(int i) {
-    return {ShowGameAds::kX, ShowGameAds::kTop + static_cast<float>(i) * (ShowGameAds::kHeight + ShowGameAds::kGap),
-            ShowGameAds::kWidth, ShowGameAds::kHeight};
-}
-
 void Placement(Engine& engine, void (*placement)(Engine&)) {
     try {
         placement(engine);
@@ -30,6 +25,8 @@ void Placement(Engine& engine, void (*placement)(Engine&)) {
 }
 
 }  // namespace
+
+Rect ShowGameAds::Row(int i) { return {kX, kTop + static_cast<float>(i) * (kHeight + kGap), kWidth, kHeight}; }
 
 void ShowGameAds::LoadNativeAdScene(Engine& engine) {
     auto op = engine.GetSceneManager().LoadScene("NativeAdScene");

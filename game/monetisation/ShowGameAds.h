@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace tw {
@@ -16,7 +17,8 @@ public:
 
     /// Loads "NativeAdScene" and sends its name as a screen view (both test panels' last button).
     static void LoadNativeAdScene(tw::Engine& engine);
-    /// Where the test panels' buttons go: the i-th from the top.
+    /// Where the test panels' buttons go: the `i`-th from the top (overlay pixels).
+    static tw::Rect Row(int i);
     static constexpr float kX = 700, kTop = 60, kWidth = 500, kHeight = 70, kGap = 10;
 };
 

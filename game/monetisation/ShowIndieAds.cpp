@@ -18,10 +18,7 @@ namespace game {
 
 namespace {
 
-Rect Row(int i) {
-    return {ShowGameAds::kX, ShowGameAds::kTop + static_cast<float>(i) * (ShowGameAds::kHeight + ShowGameAds::kGap),
-            ShowGameAds::kWidth, ShowGameAds::kHeight};
-}
+Rect Row(int i) { return ShowGameAds::Row(i); }
 
 // Shows what `role` holds ready for `unit`, or asks it to load one.
 void Direct(Engine& engine, AdRole role, AdFormat format, const std::string& unit) {
