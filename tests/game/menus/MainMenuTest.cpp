@@ -72,9 +72,9 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
     LoadContentScene("MainMenu");
     Click("/UI/SettingsButton");
     ASSERT_TRUE(Active("/UI/Settings"));
-    EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Music")->value(), 30);
-    EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Sound")->value(), 100);
-    Get<Slider>("/UI/Settings/Sound")->SetValue(40);
+    EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Music")->value(), 30);
+    EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Sound")->value(), 100);
+    Get<Slider>("/UI/Settings/Panel/Sound")->SetValue(40);
     EXPECT_EQ(store.GetInt("SoundVolume"), 40);
     EXPECT_FLOAT_EQ(audio.GroupVolume(AudioGroup::Sound), 0.4f);
 
@@ -89,11 +89,11 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
         {"Analytics", "Analytics", 0, "Analytics: Off"},  {"Analytics", "Analytics", 1, "Analytics: On"},
     };
     for (const Case& c : cases) {
-        Click(std::string("/UI/Settings/") + c.button);
+        Click(std::string("/UI/Settings/Panel/") + c.button);
         EXPECT_EQ(store.GetInt(c.key), c.stored) << c.label;
-        EXPECT_EQ(TextOf(std::string("/UI/Settings/") + c.button + "/Label"), c.label);
+        EXPECT_EQ(TextOf(std::string("/UI/Settings/Panel/") + c.button + "/Label"), c.label);
     }
-    Click("/UI/Settings/Fullscreen");
+    Click("/UI/Settings/Panel/Fullscreen");
     EXPECT_TRUE(app.fullscreen());
     EXPECT_EQ(game::PlayerSettings::Quality(engine), 0);
     // The back key closes the panel: on its release, not its press.
