@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <iostream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "engine/services/Settings.h"
 #include "engine/store/Store.h"
 #include "game/core/GameSystems.h"
+#include "game/menus/PlayerSettings.h"
 
 using namespace tw;
 
@@ -37,6 +39,7 @@ struct Runtime::Impl {
     WindowEvents::Options events;
     long long framesRun = 0;
     bool cursorLocked = false, cursorVisible = true;
+    bool fullscreen = false;  // as applied to the window
     std::chrono::steady_clock::time_point last;
 };
 
@@ -45,12 +48,13 @@ Runtime::~Runtime() { Stop(); }
 
 namespace {
 
-// The renderer quality: --quality, else TW_QUALITY (low, medium, high); medium when unset or unknown.
-RenderQuality ChooseQuality(const std::string& option) {
+// The renderer quality: --quality, else TW_QUALITY (low, medium, high), else
+// the player's choice in the store; medium when none is set or known.
+RenderQuality ChooseQuality(const std::string& option, std::optional<int> stored) {
     if (!option.empty())
         if (auto parsed = GlRenderer::ParseQuality(option)) return *parsed;
     const char* q = std::getenv("TW_QUALITY");
-    if (!q || !*q) return RenderQuality::Medium;
+    if (!q || !*q) return stored ? static_cast<RenderQuality>(*stored) : RenderQuality::Medium;
     if (auto parsed = GlRenderer::ParseQuality(q)) return *parsed;
     Log::Warning(std::string("TW_QUALITY \"") + q + "\" is not low, medium or high: using medium");
     return RenderQuality::Medium;
@@ -80,6 +84,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     application.SetDataPath(dataDir);
     // Reports a missing, locked or corrupt file itself and goes on in memory.
     engine.Get<Store>().Open(dataDir);
+    game::PlayerSettings::Apply(engine);
     if (!options.platform.empty()) application.SetPlatform(*Application::ParsePlatform(options.platform));
 
     // The drawing surface: a window, or offscreen when a headless run may take screenshots.
@@ -94,7 +99,7 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         std::string error;
         auto window = GlWindow::Create(desc, error);
         std::unique_ptr<GlRenderer> gl;
-        if (window) gl = GlRenderer::Create(std::move(window), ChooseQuality(options.quality), error);
+        if (window) gl = GlRenderer::Create(std::move(window), ChooseQuality(options.quality, game::PlayerSettings::Quality(engine)), error);
         if (gl) {
             m.gl = gl.get();
             Log::Info(std::string(offscreen ? "Rendering offscreen with " : "Window open with ") +
@@ -154,6 +159,17 @@ void Runtime::ApplyCursor(Impl& m) {
     m.cursorVisible = visible;
 }
 
+// The window fills the screen while the game asks for it (the settings panel).
+void Runtime::ApplyFullscreen(Impl& m) {
+    const bool wanted = m.engine->Get<Application>().fullscreen();
+    if (wanted == m.fullscreen) return;
+    if (SDL_SetWindowFullscreen(m.gl->window().sdlWindow(), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("The window could not change to ") + (wanted ? "full screen" : "a window") + ": " +
+                     SDL_GetError());
+    }
+    m.fullscreen = wanted;
+}
+
 void Runtime::StepFrame() {
     Impl& m = *impl_;
     if (!m.engine) return;
@@ -174,7 +190,10 @@ void Runtime::StepFrame() {
     }
     if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(*m.engine, m.gl->window(), m.events);
     m.engine->Step(dt);
-    if (m.gl && !m.gl->window().offscreen()) ApplyCursor(m);
+    if (m.gl && !m.gl->window().offscreen()) {
+        ApplyCursor(m);
+        ApplyFullscreen(m);
+    }
     ++m.framesRun;
 }
 

@@ -43,6 +43,7 @@ public:
 private:
     struct Impl;
     static void ApplyCursor(Impl& m);
+    static void ApplyFullscreen(Impl& m);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/AssetDatabase.h"
+#include "engine/services/AdService.h"
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/InputField.h"
@@ -489,6 +490,14 @@ const std::vector<Verb> kVerbs = {
     {{"network off", "network off", 0, 0},
      [](ScriptRunner& r, const Words&) {
          r.engine().Get<Application>().SetReachabilityOverride(NetworkReachability::NotReachable);
+     }},
+    {{"ads fill", "ads fill ready/failing/slow", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         auto fill = AdService::ParseFill(w[2]);
+         if (!fill) throw CommandError("the ad fill is ready, failing or slow");
+         AdService* ads = r.engine().Find<AdService>();
+         if (!ads) throw CommandError("this game has no ad service");
+         ads->SetFill(*fill);
      }},
     {{"pause", "pause", 0, 0},
      [](ScriptRunner& r, const Words&) {

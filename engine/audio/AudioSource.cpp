@@ -13,20 +13,30 @@ namespace {
 
 void PlayOneShotOp(AudioSource& source, const std::shared_ptr<AudioClip>& clip) { source.PlayOneShot(clip); }
 
-// The mixer of the engine that runs `source`, or null (no engine, no audio system).
-AudioMixer* MixerOf(const AudioSource& source) {
+// The audio system of the engine that runs `source`, or null (no engine, no audio system).
+AudioSystem* SystemOf(const AudioSource& source) {
     Engine* engine = source.GetSceneObject().FindEngine();
-    AudioSystem* system = engine ? engine->Find<AudioSystem>() : nullptr;
+    return engine ? engine->Find<AudioSystem>() : nullptr;
+}
+
+AudioMixer* MixerOf(const AudioSource& source) {
+    AudioSystem* system = SystemOf(source);
     return system ? &system->Mixer() : nullptr;
 }
 
 }  // namespace
+
+TW_REGISTER_ENUM(AudioGroup) {
+    e.Value("Sound", AudioGroup::Sound);
+    e.Value("Music", AudioGroup::Music);
+}
 
 TW_REGISTER_COMPONENT(AudioSource, tw::Component) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("group", &AudioSource::group);
     t.Op("Play", &AudioSource::Play);
     t.Op("Stop", &AudioSource::Stop);
     t.OpFn("PlayOneShot", &PlayOneShotOp);
@@ -39,7 +49,7 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source", this);
         return;
     }
-    if (AudioMixer* mixer = MixerOf(*this)) mixer->Play(GetId(), clip, ClampVolume(volume), loop);
+    if (AudioSystem* system = SystemOf(*this)) system->Mixer().Play(GetId(), clip, system->Gain(*this), loop);
 }
 
 void AudioSource::Stop() {
@@ -56,8 +66,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
         return;
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (AudioMixer* mixer = MixerOf(*this))
-        mixer->PlayOneShot(GetId(), oneShotClip, ClampVolume(volume), scale);
+    if (AudioSystem* system = SystemOf(*this))
+        system->Mixer().PlayOneShot(GetId(), oneShotClip, system->Gain(*this), scale);
 }
 
 bool AudioSource::isPlaying() const {

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
 
 namespace tw {
+
+/// Which of the player's volume settings applies to a source (AudioSystem::SetGroupVolume).
+enum class AudioGroup : uint8_t { Sound, Music };
 
 /// Plays clips from a scene object: its own clip (Play, Stop, loop) and
 /// one-shots mixed over it (PlayOneShot). Sounds play through the
@@ -21,6 +25,8 @@ public:
     bool loop = false;
     /// Play the own clip each time the source becomes enabled on an active object.
     bool playOnAwake = true;
+    /// Sound effects or music: the audio system's volume of that group scales the source.
+    AudioGroup group = AudioGroup::Sound;
 
     /// Plays the own clip from its beginning (restarting it if it plays).
     /// Without a clip nothing plays; on a disabled source a warning is logged.

@@ -24,13 +24,22 @@ AudioSystem::~AudioSystem() {
     device_->Close();
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolume_[static_cast<size_t>(group)] = AudioSource::ClampVolume(volume);
+}
+
+float AudioSystem::Gain(const AudioSource& source) const {
+    if (muted_) return 0.0f;
+    return AudioSource::ClampVolume(source.volume) * GroupVolume(source.group);
+}
+
 void AudioSystem::EndFrame() {
     device_->Update(GetEngine().GetTime().unscaledDeltaTime());
-    mixer_.UpdateVoices([](ObjectId source, float& volume, bool& loop) {
+    mixer_.UpdateVoices([this](ObjectId source, float& volume, bool& loop) {
         // The id was an AudioSource's; generational ids never name another object.
         auto* s = dynamic_cast<AudioSource*>(Object::Find(source));
         if (!s || !s->isActiveAndEnabled()) return false;
-        volume = AudioSource::ClampVolume(s->volume);
+        volume = Gain(*s);
         loop = s->loop;
         return true;
     });

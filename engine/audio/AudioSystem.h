@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/EngineSystem.h"
 
 namespace tw {
@@ -28,6 +30,17 @@ public:
     ~AudioSystem() override;
 
     [[nodiscard]] AudioMixer& Mixer() { return mixer_; }
+
+    /// The player's volume of a group, 0..1 (1 at first): it scales every
+    /// source of the group from the next frame on.
+    void SetGroupVolume(AudioGroup group, float volume);
+    [[nodiscard]] float GroupVolume(AudioGroup group) const { return groupVolume_[static_cast<size_t>(group)]; }
+    /// Silences every source while on (a full-screen advert), without touching
+    /// the sources' or the groups' volumes.
+    void SetMuted(bool muted) { muted_ = muted; }
+    [[nodiscard]] bool muted() const { return muted_; }
+    /// What `source` sounds at: its volume times its group's, 0 while muted.
+    [[nodiscard]] float Gain(const AudioSource& source) const;
     [[nodiscard]] AudioDevice& Device() { return *device_; }
 
     void EndFrame() override;
@@ -35,6 +48,8 @@ public:
 private:
     AudioMixer mixer_;  // declared first: outlives the device
     std::unique_ptr<AudioDevice> device_;
+    std::array<float, 2> groupVolume_{1.0f, 1.0f};
+    bool muted_ = false;
 };
 
 }  // namespace tw

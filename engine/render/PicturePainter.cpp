@@ -78,6 +78,12 @@ std::vector<Layer> IconLayers(const std::string& icon, Color fill, Color detail)
         add([](V p) { return Circle(p, {73, 28}, 11); }, detail);
         add([](V p) { return Circle(p, {27, 28}, 4); }, fill);
         add([](V p) { return Circle(p, {73, 28}, 4); }, fill);
+    } else if (icon == "lock") {
+        // A padlock: the shackle's arch over a rounded body with a keyhole.
+        add([](V p) { return std::max(std::abs(Circle(p, {50, 60}, 17)) - 5.5f, 52.0f - p.y); }, fill);
+        add([](V p) { return RoundBox(p, {50, 34}, {27, 22}, 7); }, fill);
+        add([](V p) { return Circle(p, {50, 39}, 5.5f); }, detail);
+        add([](V p) { return RoundBox(p, {50, 30}, {2.5f, 8}, 1); }, detail);
     }
     return layers;
 }
@@ -99,7 +105,7 @@ const std::vector<std::string>& PicturePainter::Generators() {
 }
 
 const std::vector<std::string>& PicturePainter::Icons() {
-    static const std::vector<std::string> names = {"hand", "door", "car"};
+    static const std::vector<std::string> names = {"hand", "door", "car", "lock"};
     return names;
 }
 

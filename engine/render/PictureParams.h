@@ -24,7 +24,7 @@ enum class PatternDirection { Horizontal, Vertical };
 /// - "rounded": a rounded rectangle filling the picture, corner `radius` pixels,
 ///   colors[0] (white) on transparent; the usual panel and button shape.
 /// - "circle": the largest centred disc, colors[0] (white) on transparent.
-/// - "icon": the symbol named by `icon` ("hand", "door", "car"), drawn in
+/// - "icon": the symbol named by `icon` ("hand", "door", "car", "lock"), drawn in
 ///   colors[0] (white) with details in colors[1] (dark slate) on transparent.
 struct PictureParams {
     std::string generator;        ///< empty: no generated picture

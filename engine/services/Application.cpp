@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kOpenableSchemes{"http", "https", "market", "itms-apps", "itms-appss"};
+constexpr std::array<std::string_view, 6> kOpenableSchemes{"http",      "https",      "market",
+                                                            "itms-apps", "itms-appss", "amzn"};
 constexpr const char* kDeviceIdFile = "device-id";
 constexpr size_t kDeviceIdLength = 32;
 
@@ -146,6 +147,7 @@ struct Application::State {
     Clock::time_point reachabilityReadAt{};
     bool reachabilityCached = false;
     int sleepTimeout = Application::kSystemSetting;
+    bool fullscreen = false;
     std::string dataPath;
     std::string deviceId;
     Application::UrlOpener opener;
@@ -261,6 +263,11 @@ void Application::SetSleepTimeout(int value) {
     }
     s_->sleepTimeout = value;
 }
+
+// Fullscreen --------------------------------------------------------------------
+
+bool Application::fullscreen() const { return s_->fullscreen; }
+void Application::SetFullscreen(bool value) { s_->fullscreen = value; }
 
 // Data directory and device id -------------------------------------------------
 

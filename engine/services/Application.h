@@ -77,6 +77,12 @@ public:
     /// are refused with a warning.
     void SetSleepTimeout(int value);
 
+    // Fullscreen -----------------------------------------------------------------
+    /// Whether the game asks for the whole screen (the window applies it when
+    /// it changes; phones and headless runs are always full-screen).
+    [[nodiscard]] bool fullscreen() const;
+    void SetFullscreen(bool value);
+
     // Data directory and device identifier --------------------------------------
     /// Where the store and the device id live; the application sets it from
     /// `--data` or DefaultDataPath(). Changing it makes the device id be read anew.
@@ -95,8 +101,8 @@ public:
     [[nodiscard]] static std::string_view version();
 
     // Links --------------------------------------------------------------------
-    /// Opens a web or store link (http, https, market, itms-apps, itms-appss
-    /// with an authority: "https://host/...") through the current opener; anything
+    /// Opens a web or store link (http, https, market, itms-apps, itms-appss,
+    /// amzn with an authority: "https://host/...") through the current opener; anything
     /// else ("file:", "javascript:", a bare path, control characters) is refused
     /// with a warning. Records an accepted URL as lastOpenedUrl() before handing
     /// it over. Returns true when the opener took it.

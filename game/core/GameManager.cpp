@@ -22,7 +22,7 @@
 #include "game/cutscenes/TimelineManager.h"
 #include "game/dialogue/DialogueManager.h"
 #include "game/monetisation/AddsCalling.h"
-#include "game/monetisation/AnalyticsGateway.h"
+#include "game/monetisation/GoogleAnalytics.h"
 
 using namespace tw;
 
@@ -112,7 +112,7 @@ void GameManager::SetTimeScale(float t) {
 void GameManager::GoogleAnalytic(std::string Msg) {
     Log::Info(Msg);
     try {
-        AnalyticsGateway::LogScreen(Msg);
+        GoogleAnalytics::Send(GetEngine(), Msg);
     } catch (...) {
         Log::Info("Analytic Error");
     }
@@ -121,7 +121,7 @@ void GameManager::GoogleAnalytic(std::string Msg) {
 void GameManager::PauseAdds() {
     Log::Info("PauseAddsCalled");
     try {
-        AddsCalling::Show_Ads();
+        AddsCalling::Show_Ads(GetEngine());
     } catch (...) {
         Log::Info("PauseAdds");
     }
@@ -130,7 +130,7 @@ void GameManager::PauseAdds() {
 void GameManager::LevelCompletedAds() {
     Log::Info("LevelCompletedAdsCalled");
     try {
-        AddsCalling::Show_Ads();
+        AddsCalling::Show_Ads(GetEngine());
     } catch (...) {
         Log::Info("LevelCompletedAds");
     }
@@ -139,7 +139,7 @@ void GameManager::LevelCompletedAds() {
 void GameManager::RewardedAds() {
     Log::Info("RewardedVideoCalled");
     try {
-        AddsCalling::Show_Rewarded_Ads();
+        AddsCalling::Show_Rewarded_Ads(GetEngine());
     } catch (...) {
         Log::Info("RewardedVideo");
     }

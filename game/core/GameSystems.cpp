@@ -7,11 +7,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/AdService.h"
 #include "engine/services/Application.h"
+#include "engine/services/HttpClient.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/VehicleSystem.h"
+#include "game/monetisation/AdOverlay.h"
+#include "game/monetisation/AddIds.h"
 
 namespace game {
 
@@ -27,6 +31,13 @@ void AddGameSystems(tw::Engine& engine, std::unique_ptr<tw::AudioDevice> audioDe
     // Each system runs at its own stage whatever the order they are added in.
     Ensure<tw::Application>(engine);
     Ensure<tw::Store>(engine);
+    Ensure<tw::HttpClient>(engine);
+    // The build's ad identifiers, and the ad layer with the sandbox's screen.
+    AddIds::Load();
+    if (!engine.Find<tw::AdService>()) {
+        engine.AddSystem<tw::AdService>();
+        AdOverlay::Install(engine);
+    }
     Ensure<tw::Input>(engine);
     Ensure<tw::EventSystem>(engine);
     Ensure<tw::PhysicsWorld>(engine);

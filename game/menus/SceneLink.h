@@ -5,8 +5,9 @@
 
 namespace game {
 
-/// Loads a scene by name from an event list (a menu button's click), in the
-/// background, as the menus do before their own screens exist.
+/// Loads a scene by name from an event list (a button's click), in the
+/// background, with no loading panel: for screens without a menu of their
+/// own (the developer panels).
 class SceneLink final : public tw::Component {
 public:
     /// Starts loading `scene`; an unknown name is reported and nothing changes.

@@ -378,5 +378,25 @@ TEST_F(AudioSourceTest, SourceVolumeReachesTheMixFromTheNextFrame) {
     EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.2f);
 }
 
+TEST_F(AudioSourceTest, GroupVolumesScaleTheirSourcesAndMuteSilencesAllUntilLifted) {
+    AudioSource* music = MakeSource(Constant(1.0f, 10.0f));
+    music->group = AudioGroup::Music;
+    music->volume = 0.5f;
+    audio.SetGroupVolume(AudioGroup::Music, 0.4f);
+    music->Play();
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.2f);  // at once, from Play
+    audio.SetGroupVolume(AudioGroup::Sound, 0.0f);    // another group's volume does not touch it
+    audio.SetGroupVolume(AudioGroup::Music, 2.0f);    // kept within 0..1
+    engine.Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.5f);
+    audio.SetMuted(true);
+    engine.Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.0f);
+    EXPECT_TRUE(music->isPlaying());  // muted, not stopped
+    audio.SetMuted(false);
+    engine.Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.5f);
+}
+
 }  // namespace
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/services/AdService.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -63,6 +64,7 @@ TEST_F(GameManagerTest, DoubleCashPaysTheLastRewardAgainEachCall) {
 }
 
 TEST_F(GameManagerTest, AnalyticsAndAdFailuresAreLoggedAndSwallowed) {
+    engine.RemoveSystem<tw::AdService>();  // the placements then fail
     GameManager* g = gm;
     struct Case {
         std::function<void()> call;

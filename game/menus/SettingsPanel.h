@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/base/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace tw {
+class Slider;
+class Text;
+}  // namespace tw
+
+namespace game {
+
+/// The main menu's settings panel: music and sound volume on two sliders
+/// (0 to 100), the renderer's quality, fullscreen and analytics on buttons
+/// whose labels say the current choice. Every change is kept in the store
+/// (PlayerSettings) and applied at once.
+class SettingsPanel final : public tw::Component {
+public:
+    tw::Ref<tw::Slider> MusicSlider;
+    tw::Ref<tw::Slider> SoundSlider;
+    tw::Ref<tw::Text> QualityLabel;     ///< "Quality: Medium"
+    tw::Ref<tw::Text> FullscreenLabel;  ///< "Fullscreen: Off"
+    tw::Ref<tw::Text> AnalyticsLabel;   ///< "Analytics: On"
+
+    /// For the sliders' onValueChanged: store their values.
+    void MusicVolumeChanged();
+    void SoundVolumeChanged();
+    /// Low, medium, high, low, ... (used from the next start).
+    void NextQuality();
+    void ToggleFullscreen();
+    void ToggleAnalytics();
+
+    /// Shows the stored settings.
+    void OnEnable() override;
+
+private:
+    void Refresh();
+};
+
+}  // namespace game
