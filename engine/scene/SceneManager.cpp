@@ -51,30 +51,39 @@ Scene& SceneManager::GetActiveScene() const {
     return engine_.ActiveScene();
 }
 
+void SceneManager::Fail(AsyncOperation& op, std::string error) {
+    op.error_ = std::move(error);
+    op.done_ = true;
+    op.progress_ = 1;
+    Log::Error("Scene '" + op.sceneName_ + "' could not be loaded: " + op.error_);
+}
+
 void SceneManager::AdvanceOne(AsyncOperation& op) {
     using Stage = AsyncOperation::Stage;
     if (op.done_) return;
     switch (op.stage_) {
         case Stage::Requested:
-            op.stage_ = Stage::Started;
-            op.progress_ = 0.1f;
-            return;
-        case Stage::Started: {
-            std::string error;
-            if (factory_) {
-                op.built_ = factory_(engine_, op.sceneName_, error);
-            } else {
-                error = "no scene loader is installed";
+            if (factory_) op.build_ = factory_(engine_, op.sceneName_);
+            if (!op.build_) {
+                Fail(op, "no scene loader is installed");
+                return;
             }
+            op.stage_ = Stage::Building;
+            op.progress_ = kStartedShare;
+            return;
+        case Stage::Building: {
+            const bool done = op.build_->Step();
+            op.progress_ = kStartedShare + (kBuiltShare - kStartedShare) * op.build_->Progress();
+            if (!done) return;
+            std::string error;
+            op.built_ = op.build_->TakeScene(error);
+            op.build_.reset();
             if (!op.built_) {
-                op.error_ = error.empty() ? "the scene could not be built" : error;
-                op.done_ = true;
-                op.progress_ = 1;
-                Log::Error("Scene '" + op.sceneName_ + "' could not be loaded: " + op.error_);
+                Fail(op, error.empty() ? "the scene could not be built" : error);
                 return;
             }
             op.stage_ = Stage::Built;
-            op.progress_ = 0.9f;
+            op.progress_ = kBuiltShare;
             return;
         }
         case Stage::Built:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneBuild.h"
 
 namespace tw {
 
@@ -25,9 +26,10 @@ public:
 
 private:
     friend class SceneManager;
-    enum class Stage : uint8_t { Requested, Started, Built, Switched };
+    enum class Stage : uint8_t { Requested, Building, Built, Switched };
     std::string sceneName_;
     bool immediate_ = false;
+    std::unique_ptr<SceneBuild> build_;
     std::unique_ptr<Scene> built_;
     Stage stage_ = Stage::Requested;
     float progress_ = 0;
@@ -46,9 +48,8 @@ public:
         std::string name;                  ///< canonical name (file content/scenes/NAME.scene.json)
         std::vector<std::string> aliases;  ///< other names that load the same scene
     };
-    /// Builds the scene of a canonical name, or returns null with `error` set.
-    using SceneFactory =
-        std::function<std::unique_ptr<Scene>(Engine& engine, const std::string& name, std::string& error)>;
+    /// Starts building the scene of a canonical name (a build that fails says so when done).
+    using SceneFactory = std::function<std::unique_ptr<SceneBuild>(Engine& engine, const std::string& name)>;
 
     /// The scene list of the run's content.
     static void SetSceneList(std::vector<Entry> entries);
@@ -64,10 +65,13 @@ public:
     void SetSceneFactory(SceneFactory factory) { factory_ = std::move(factory); }
     [[nodiscard]] const SceneFactory& GetSceneFactory() const { return factory_; }
 
-    /// Starts loading; the load moves one stage per end of frame: requested,
-    /// built (the scene is read, every object created and validated, nothing
-    /// started), switched. An unknown name, or a scene that fails to build,
-    /// logs an error and the current scene stays.
+    /// Starts loading. At each end of frame the load moves on: it starts the
+    /// build, then does a share of its work per frame (the file read, a batch
+    /// of objects created, a batch of fields read and validated; nothing
+    /// starts), and at the end of the frame after the build is done the old
+    /// scene ends and the new one starts. `progress` follows the work. An
+    /// unknown name, or a scene that fails to build, logs an error and the
+    /// current scene stays.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     /// Loads at once: the build and the switch happen at the end of this frame.
     std::shared_ptr<AsyncOperation> LoadScene(std::string_view name);
@@ -79,6 +83,11 @@ private:
     /// End of frame: moves every load on by one stage (an immediate one to its end).
     void Advance();
     void AdvanceOne(AsyncOperation& op);
+    void Fail(AsyncOperation& op, std::string error);
+
+    // A load's progress: this much once its build has started, this much once built.
+    static constexpr float kStartedShare = 0.05f;
+    static constexpr float kBuiltShare = 0.95f;
 
     Engine& engine_;
     SceneFactory factory_;

@@ -184,32 +184,67 @@ TEST_F(EngineTest, PersistentObjectsSurviveASceneSwitch) {
     EXPECT_EQ(engine.Find("/New")->GetComponent<Recorder>()->Count("Update"), 1);
 }
 
-TEST_F(EngineTest, SceneLoadsCompleteOverFramesAndUnknownNamesFail) {
-    SceneManager::SetSceneList({{"Next", {"The Next"}}});
-    engine.GetSceneManager().SetSceneFactory([this](Engine&, const std::string& name, std::string&) {
-        auto s = std::make_unique<Scene>(name);
-        AddRecorder(*s->CreateObject("New"), &log, "New");
-        return s;
+// A build that takes a given number of steps, then yields its scene or fails.
+class SteppedBuild : public SceneBuild {
+public:
+    SteppedBuild(std::unique_ptr<Scene> scene, int steps) : scene_(std::move(scene)), steps_(steps) {}
+    bool Step() override { return ++done_ >= steps_; }
+    [[nodiscard]] float Progress() const override { return float(done_) / float(steps_); }
+    std::unique_ptr<Scene> TakeScene(std::string& error) override {
+        if (!scene_) error = "the file is broken";
+        return std::move(scene_);
+    }
+
+private:
+    std::unique_ptr<Scene> scene_;
+    int steps_;
+    int done_ = 0;
+};
+
+TEST_F(EngineTest, SceneLoadsCompleteOverFramesWithProgressAndFailuresKeepTheScene) {
+    SceneManager::SetSceneList({{"Next", {"The Next"}}, {"Broken", {}}});
+    engine.GetSceneManager().SetSceneFactory([this](Engine&, const std::string& name) {
+        std::unique_ptr<Scene> s;
+        if (name != "Broken") {
+            s = std::make_unique<Scene>(name);
+            AddRecorder(*s->CreateObject("New"), &log, "New");
+        }
+        return std::make_unique<SteppedBuild>(std::move(s), 4);
     });
-    AddRecorder(*Create("Old"), &log, "Old");
+    int oldUpdates = 0;
+    AddRecorder(*Create("Old"), &log, "Old")->on["Update"] = [&](Recorder&) { ++oldUpdates; };
     engine.Frames(1);
     log.clear();
 
     {
         LogCapture capture;
-        auto failed = engine.GetSceneManager().LoadSceneAsync("Nowhere");
-        EXPECT_TRUE(failed->isDone());
-        EXPECT_FALSE(failed->succeeded());
-        EXPECT_EQ(capture.Entries().size(), 1u);
+        auto unknown = engine.GetSceneManager().LoadSceneAsync("Nowhere");
+        EXPECT_TRUE(unknown->isDone());
+        EXPECT_FALSE(unknown->succeeded());
+        auto broken = engine.GetSceneManager().LoadSceneAsync("Broken");
+        engine.Frames(8);
+        EXPECT_TRUE(broken->isDone());
+        EXPECT_FALSE(broken->succeeded());
+        EXPECT_EQ(broken->error(), "the file is broken");
+        EXPECT_EQ(capture.Entries().size(), 2u);
+        EXPECT_TRUE(log.empty()) << "a failed load leaves the scene running";
+        log.clear();
     }
     auto op = engine.GetSceneManager().LoadSceneAsync("The Next");
-    int frames = 0;
-    while (!op->isDone() && frames < 10) {
+    const int updatesBefore = oldUpdates;
+    std::vector<float> seen;
+    while (!op->isDone() && seen.size() < 20) {
         engine.Frames(1);
-        ++frames;
+        seen.push_back(op->progress());
     }
     EXPECT_TRUE(op->succeeded());
-    EXPECT_GT(frames, 1) << "loading completes over frames";
+    ASSERT_GE(seen.size(), 6u) << "start, four steps and the switch each take a frame";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_GT(seen[2], seen[1]) << "progress follows the build's steps";
+    EXPECT_LT(seen[seen.size() - 2], 1.0f) << "not done until switched";
+    EXPECT_EQ(seen.back(), 1.0f);
+    EXPECT_EQ(oldUpdates - updatesBefore, int(seen.size()))
+        << "the old scene runs while the new one is built";
     EXPECT_EQ(log, (Lines{"Old.OnDisable", "Old.OnDestroy", "New.Awake", "New.OnEnable"}));
     EXPECT_EQ(engine.GetSceneManager().GetActiveScene().GetName(), "Next");
     SceneManager::SetSceneList({});

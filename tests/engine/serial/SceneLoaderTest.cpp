@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
+#include "engine/serial/SceneFileBuild.h"
 #include "engine/serial/SceneLoader.h"
 #include "tests/support/TempDir.h"
 
@@ -128,6 +130,34 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsAndForwardReferences) {
     EXPECT_FALSE(b->activeSelf());
     h->OnGo.Invoke();
     EXPECT_EQ(b->GetComponent<SerialTestHolder>()->count, 1);
+}
+
+TEST_F(SceneLoaderTest, ALargeSceneIsBuiltInCountedStepsWithReferencesAcrossThem) {
+    // Each object points at the next, so most references cross the batches.
+    const int n = 1000;
+    std::string json = R"({ "format": 1, "objects": [)";
+    for (int i = 0; i < n; ++i) {
+        json += (i ? "," : "") + std::string(R"({ "name": "O)") + std::to_string(i) +
+                R"(", "components": [ { "type": "SerialTestHolder", "count": )" + std::to_string(i) +
+                R"(, "other": "/O)" + std::to_string((i + 1) % n) + R"(" } ] })";
+    }
+    json += "] }";
+    SceneFileBuild build(dir.Write("scenes/Big.scene.json", json), "Big");
+    std::vector<float> progress;
+    while (!build.Step()) progress.push_back(build.Progress());
+    // Read, three object batches, three field batches (the last one finishes).
+    EXPECT_EQ(progress.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(build.Progress(), 1.0f);
+    auto r = build.TakeResult();
+    ASSERT_TRUE(r.scene) << ::testing::PrintToString(Texts(r.faults));
+    EXPECT_TRUE(r.faults.empty());
+    engine.SetActiveScene(std::move(r.scene));
+    for (int i : {0, 399, 400, 999}) {
+        auto* h = engine.Find("/O" + std::to_string(i))->GetComponent<SerialTestHolder>();
+        EXPECT_EQ(h->awakeCountSeen, i) << "every field is read before any Awake";
+        EXPECT_EQ(h->other.Get(), engine.Find("/O" + std::to_string((i + 1) % n)));
+    }
 }
 
 TEST_F(SceneLoaderTest, ReportsEveryFaultWithFileAndPath) {

@@ -25,7 +25,7 @@ TEST_F(MainMenuTest, TheSplashShowsForEightSecondsThenTheMainMenuReportsItself) 
     EXPECT_EQ(app.sleepTimeout(), Application::kNeverSleep);
     RunFor(7.95);
     EXPECT_EQ(engine.ActiveScene().GetName(), "Splash");
-    RunFor(0.1);
+    RunFor(0.2);  // the load that starts at eight seconds takes a few frames
     EXPECT_EQ(engine.ActiveScene().GetName(), "MainMenu");
     engine.Step(kDt);
     EXPECT_TRUE(log.Has("MainMenu"));
