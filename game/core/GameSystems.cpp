@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Random.h"
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +27,7 @@ T& Ensure(tw::Engine& engine, Args&&... args) {
 void AddGameSystems(tw::Engine& engine, std::unique_ptr<tw::AudioDevice> audioDevice) {
     // Each system runs at its own stage whatever the order they are added in.
     Ensure<tw::Application>(engine);
+    Ensure<tw::Random>(engine);
     Ensure<tw::Store>(engine);
     Ensure<tw::Input>(engine);
     Ensure<tw::EventSystem>(engine);
