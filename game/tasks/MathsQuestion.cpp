@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -16,7 +17,8 @@ const std::string* MathsQuestion::Expected(int index) const {
 
 void MathsQuestion::Advance(bool last) {
     if (!last) ++count;
-    StartRoutine(ThingsChanger());
+    // A completion list that hid the quiz leaves no pause to run.
+    if (GetSceneObject().activeInHierarchy()) StartRoutine(ThingsChanger());
 }
 
 Routine MathsQuestion::ThingsChanger() {
