@@ -20,6 +20,7 @@ std::string UsageText() {
   --screenshot FILE      write a PNG of the last frame
   --screenshot-dir DIR   where the script's screenshot command writes
   --quality Q            renderer quality: low, medium (default) or high
+  --seed N               the random seed (a whole number); the same seed replays the same choices
   --check [FILE...]      validate all content (or just these scene or prefab files) and exit
   --help                 this text
 )";
@@ -45,7 +46,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             while (i + 1 < argc && !tw::str::StartsWith(argv[i + 1], "--")) o.checkFiles.emplace_back(argv[++i]);
         } else if (a == "--scene" || a == "--data" || a == "--settings" || a == "--platform" || a == "--script" ||
                    a == "--screenshot" || a == "--screenshot-dir" || a == "--fixed-dt" || a == "--frames" ||
-                   a == "--quality") {
+                   a == "--quality" || a == "--seed") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
             if (a == "--scene") o.scene = *v;
@@ -54,6 +55,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--script") o.script = *v;
             else if (a == "--screenshot") o.screenshot = *v;
             else if (a == "--screenshot-dir") o.screenshotDir = *v;
+            else if (a == "--seed") {
+                // Digits only: 0 .. 2^64 - 1.
+                const bool digits = !v->empty() && v->size() <= 20 && v->find_first_not_of("0123456789") == std::string::npos;
+                if (!digits || (v->size() == 20 && *v > "18446744073709551615")) {
+                    error = "--seed needs a whole number from 0 to 18446744073709551615";
+                    return std::nullopt;
+                }
+                o.seed = std::stoull(*v);
+            }
             else if (a == "--quality") {
                 if (*v != "low" && *v != "medium" && *v != "high") {
                     error = "--quality is low, medium or high, not \"" + *v + "\"";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct Options {
     std::string script;              ///< automation script
     std::string screenshot;          ///< write a PNG of the last frame
     std::string screenshotDir;       ///< write a PNG per screenshot command here
+    std::optional<uint64_t> seed;    ///< the random seed; none: a new one, written to the log
     std::string quality;             ///< renderer quality: low, medium or high (empty: TW_QUALITY, else medium)
     bool check = false;              ///< validate content and exit
     std::vector<std::string> checkFiles;

@@ -17,6 +17,7 @@
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/gl/WindowEvents.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Screen.h"
 #include "engine/serial/Content.h"
@@ -79,6 +80,10 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     // Headless runs keep audio time with the null device; the window plays through SDL
     // (and stays silent on a machine without a sound card).
     game::AddGameSystems(engine, options.headless ? nullptr : std::make_unique<SdlAudioDevice>());
+    // One seed per run: given, or made and logged so that the run can be replayed.
+    const uint64_t seed = options.seed ? *options.seed : Random::MakeSeed();
+    engine.Get<Random>().Reseed(seed);
+    Log::Info("Random seed " + std::to_string(seed));
     Application& application = engine.Get<Application>();
     const std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
     application.SetDataPath(dataDir);

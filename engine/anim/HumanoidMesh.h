@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/anim/GarmentKind.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/HumanoidRig.h"
 #include "engine/base/Math.h"
@@ -22,6 +23,12 @@ class HumanoidMesh {
 public:
     /// Builds the mesh for `rig` (which must validate).
     [[nodiscard]] static std::shared_ptr<Mesh> Build(const HumanoidRig& rig);
+    /// A garment for `rig` (see Garment for the kinds and styles): shells a
+    /// little outside the body parts it covers, in the same space, with the
+    /// same one-bone skinning and a blend shape 0 ("Body") that follows the
+    /// body's. `color` tints the cloth, `trim` its details.
+    [[nodiscard]] static std::shared_ptr<Mesh> BuildGarment(const HumanoidRig& rig, GarmentKind kind, int style,
+                                                            Color color, Color trim);
     /// Where `bone` sits in the character's space in the bind pose.
     [[nodiscard]] static Vector3 BindWorldPosition(const HumanoidRig& rig, HumanBone bone);
 };

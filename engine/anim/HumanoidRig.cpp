@@ -111,6 +111,9 @@ bool HumanoidRig::Build(SceneObject& character, std::string* error) const {
         bones[i]->GetTransform().SetLocalPosition(BindPosition(bone));
     }
     for (const Clothing& c : clothing) {
+        // A character that brings its own container of a category (a shop's
+        // items, say) keeps it.
+        if (character.FindChild(c.category)) continue;
         auto at = static_cast<size_t>(c.attachTo);
         SceneObject* owner = at < kHumanBoneCount ? bones[at] : &character;
         SceneObject* container = owner->CreateChild(c.category);

@@ -33,7 +33,9 @@ struct HumanoidRig {
 
     /// One category of clothing ("Shirt") with its items: the builder makes a
     /// container object of that name under the character with one child per
-    /// item, only the first one active, so a shop or wardrobe can show one at a time.
+    /// item, only the first one active, so a shop or wardrobe can show one at
+    /// a time. A category the character already has as a child of its own
+    /// (brought by content, with its items) is left to it.
     struct Clothing {
         std::string category;
         std::vector<std::string> items;

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/base/Ray.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/EngineSystem.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Layers.h"
 
 namespace tw {
@@ -83,6 +85,12 @@ public:
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  uint32_t layerMask = Layers::DefaultRaycastLayers(),
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Nearest hit along `ray` (a camera's ray through a screen point, say) on
+    /// the layers of `mask`.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, mask.value, triggers);
+    }
     /// Whether the ray hits anything.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                  uint32_t layerMask = Layers::DefaultRaycastLayers(),

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/base/Strings.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 
 namespace tw::detail {
@@ -254,6 +255,46 @@ const TypeDesc* ColorDesc() {
         },
         [](const Color& c) { return Json::array({Round(c.r), Round(c.g), Round(c.b), Round(c.a)}); },
         [](const Json& j) { return MatchArray(j, 3, 4) ? 3 : (j.is_string() ? 1 : 0); });
+    return &d;
+}
+
+const TypeDesc* LayerMaskDesc() {
+    static SimpleDesc<LayerMask> d(
+        "layer mask",
+        [](LayerMask& m, const Json& j, ReadContext& ctx) {
+            if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xffffffffu) {
+                m.value = static_cast<uint32_t>(j.get<uint64_t>());
+                return true;
+            }
+            if (!j.is_array()) {
+                ctx.Fault("expected a list of layer names or a whole number of layer bits, got " + JsonKind(j));
+                return false;
+            }
+            uint32_t bits = 0;
+            for (const Json& name : j) {
+                const int layer = name.is_string() ? Layers::NameToLayer(name.get<std::string>()) : -1;
+                if (layer < 0) {
+                    ctx.Fault(name.is_string() ? "unknown layer \"" + name.get<std::string>() + "\""
+                                               : "a layer mask lists layer names, got " + JsonKind(name));
+                    return false;
+                }
+                bits |= 1u << layer;
+            }
+            m.value = bits;
+            return true;
+        },
+        [](const LayerMask& m) {
+            // Named layers by name; a bit without a name makes the whole mask a number.
+            Json names = Json::array();
+            for (int layer = 0; layer < Layers::kCount; ++layer) {
+                if (!m.Contains(layer)) continue;
+                const std::string& name = Layers::LayerToName(layer);
+                if (name.empty()) return Json(m.value);
+                names.push_back(name);
+            }
+            return names;
+        },
+        [](const Json& j) { return j.is_array() || j.is_number_unsigned() ? 2 : 0; });
     return &d;
 }
 

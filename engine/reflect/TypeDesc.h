@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/ReadContext.h"
+#include "engine/scene/LayerMask.h"
 
 namespace tw {
 
@@ -79,6 +80,7 @@ const TypeDesc* Vector3Desc();
 const TypeDesc* Vector4Desc();
 const TypeDesc* ColorDesc();
 const TypeDesc* QuaternionDesc();
+const TypeDesc* LayerMaskDesc();
 const TypeDesc* SceneObjectRefDesc();
 const TypeDesc* TransformRefDesc();
 
@@ -126,6 +128,7 @@ template <> struct TypeDescFor<Vector3> { static const TypeDesc* Get() { return 
 template <> struct TypeDescFor<Vector4> { static const TypeDesc* Get() { return detail::Vector4Desc(); } };
 template <> struct TypeDescFor<Color> { static const TypeDesc* Get() { return detail::ColorDesc(); } };
 template <> struct TypeDescFor<Quaternion> { static const TypeDesc* Get() { return detail::QuaternionDesc(); } };
+template <> struct TypeDescFor<LayerMask> { static const TypeDesc* Get() { return detail::LayerMaskDesc(); } };
 template <> struct TypeDescFor<Ref<SceneObject>> { static const TypeDesc* Get() { return detail::SceneObjectRefDesc(); } };
 template <> struct TypeDescFor<Ref<Transform>> { static const TypeDesc* Get() { return detail::TransformRefDesc(); } };
 

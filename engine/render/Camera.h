@@ -2,7 +2,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/base/Math.h"
-#include "engine/render/Ray.h"
+#include "engine/base/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace tw {

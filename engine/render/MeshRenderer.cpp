@@ -24,10 +24,16 @@ TW_REGISTER_ENUM(ShadowCastingMode) {
     e.Value("ShadowsOnly", ShadowCastingMode::ShadowsOnly);
 }
 
+std::shared_ptr<Texture> MeshRenderer::mainTexture() const {
+    const std::shared_ptr<Material>& m = material();
+    return m ? m->mainTexture : nullptr;
+}
+
 TW_REGISTER_COMPONENT(MeshRenderer, tw::Component) {
     t.Field("materials", &MeshRenderer::materials);
     t.Field("shadowCastingMode", &MeshRenderer::shadowCastingMode);
     t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+    t.ReadOnly<std::shared_ptr<Texture>>("mainTexture", &MeshRenderer::mainTexture);
 }
 
 }  // namespace tw

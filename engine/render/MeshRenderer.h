@@ -26,6 +26,9 @@ public:
 
     /// The first material, or null.
     [[nodiscard]] const std::shared_ptr<Material>& material() const;
+    /// The first material's main texture, or null: what scripts and tests read
+    /// to see a texture swapped on a shared material.
+    [[nodiscard]] std::shared_ptr<Texture> mainTexture() const;
     /// Makes `m` the first material (adding a slot when there is none).
     void SetMaterial(std::shared_ptr<Material> m);
 };

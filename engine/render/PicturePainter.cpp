@@ -78,12 +78,50 @@ std::vector<Layer> IconLayers(const std::string& icon, Color fill, Color detail)
         add([](V p) { return Circle(p, {73, 28}, 11); }, detail);
         add([](V p) { return Circle(p, {27, 28}, 4); }, fill);
         add([](V p) { return Circle(p, {73, 28}, 4); }, fill);
+    } else if (icon == "shirt") {
+        // A T-shirt: body, sleeves and a collar.
+        add([](V p) { return RoundBox(p, {50, 42}, {21, 30}, 5); }, fill);
+        add([](V p) { return Capsule(p, {33, 66}, {14, 50}, 9); }, fill);
+        add([](V p) { return Capsule(p, {67, 66}, {86, 50}, 9); }, fill);
+        add([](V p) { return Circle(p, {50, 74}, 8); }, detail);
+        add([](V p) { return RoundBox(p, {50, 45}, {2, 14}, 1); }, detail);
+    } else if (icon == "trousers") {
+        // Trousers: waistband and two legs.
+        add([](V p) { return RoundBox(p, {50, 78}, {24, 7}, 3); }, detail);
+        add([](V p) { return RoundBox(p, {38, 42}, {12, 32}, 4); }, fill);
+        add([](V p) { return RoundBox(p, {62, 42}, {12, 32}, 4); }, fill);
+        add([](V p) { return RoundBox(p, {50, 64}, {22, 10}, 3); }, fill);
+    } else if (icon == "shoes") {
+        // Two shoes side by side, with soles.
+        for (float x : {30.0f, 68.0f}) {
+            add([x](V p) { return RoundBox(p, {x, 44}, {14, 16}, 8); }, fill);
+            add([x](V p) { return RoundBox(p, {x + 6, 34}, {18, 8}, 6); }, fill);
+            add([x](V p) { return RoundBox(p, {x + 5, 25}, {19, 3}, 2); }, detail);
+        }
+    } else if (icon == "hair") {
+        // A face in outline under a head of hair.
+        add([](V p) { return Circle(p, {50, 46}, 27); }, detail);
+        add([](V p) { return Circle(p, {50, 46}, 23); }, {0.98f, 0.85f, 0.72f, 1});
+        add([](V p) { return std::max(Circle(p, {50, 54}, 30), 52 - p.y); }, fill);
+        add([](V p) { return Circle(p, {41, 42}, 3); }, detail);
+        add([](V p) { return Circle(p, {59, 42}, 3); }, detail);
+    } else if (icon == "hat") {
+        // A round-topped hat with a brim and a band.
+        add([](V p) { return RoundBox(p, {50, 34}, {40, 6}, 6); }, fill);
+        add([](V p) { return RoundBox(p, {50, 56}, {24, 22}, 14); }, fill);
+        add([](V p) { return RoundBox(p, {50, 42}, {24, 5}, 2); }, detail);
     } else if (icon == "lock") {
         // A padlock: the shackle's arch over a rounded body with a keyhole.
         add([](V p) { return std::max(std::abs(Circle(p, {50, 60}, 17)) - 5.5f, 52.0f - p.y); }, fill);
         add([](V p) { return RoundBox(p, {50, 34}, {27, 22}, 7); }, fill);
         add([](V p) { return Circle(p, {50, 39}, 5.5f); }, detail);
         add([](V p) { return RoundBox(p, {50, 30}, {2.5f, 8}, 1); }, detail);
+    } else if (icon == "speaker") {
+        // A loudspeaker with two sound waves.
+        add([](V p) { return RoundBox(p, {28, 50}, {9, 11}, 2); }, fill);
+        add([](V p) { return std::max(RoundBox(p, {40, 50}, {12, 26}, 2), std::abs(p.y - 50) - (p.x - 24)); }, fill);
+        add([](V p) { return std::max(std::abs(Circle(p, {50, 50}, 18)) - 3, 56 - p.x); }, detail);
+        add([](V p) { return std::max(std::abs(Circle(p, {50, 50}, 30)) - 3, 62 - p.x); }, detail);
     }
     return layers;
 }
@@ -100,12 +138,13 @@ Color Gradient(const std::vector<Color>& stops, float t) {
 
 const std::vector<std::string>& PicturePainter::Generators() {
     static const std::vector<std::string> names = {"solid", "gradient", "stripes", "checks",
-                                                    "rounded", "circle", "icon"};
+                                                    "rounded", "circle", "icon", "shapes"};
     return names;
 }
 
 const std::vector<std::string>& PicturePainter::Icons() {
-    static const std::vector<std::string> names = {"hand", "door", "car", "lock"};
+    static const std::vector<std::string> names = {"hand", "door", "car", "shirt", "trousers",
+                                                    "shoes", "hair", "hat", "lock", "speaker"};
     return names;
 }
 
@@ -129,6 +168,10 @@ std::string PicturePainter::Paint(const PictureParams& p, Texture& into) {
         return "unknown icon \"" + p.icon + "\" (known: " + names + ")";
     }
 
+    for (size_t i = 0; i < p.shapes.size(); ++i)
+        if (std::string fault = p.shapes[i].Validate(); !fault.empty())
+            return "shapes[" + std::to_string(i) + "]: " + fault;
+
     const int w = p.width, h = p.height;
     into.Reinitialize(w, h, Color::Clear());
     const bool alongX = p.direction == PatternDirection::Horizontal;
@@ -148,8 +191,21 @@ std::string PicturePainter::Paint(const PictureParams& p, Texture& into) {
     std::vector<Layer> layers;
     float designScale = 1;
     Vector2 designOrigin{0, 0};
-    if (p.generator == "icon") {
-        layers = IconLayers(p.icon, c0, ColorAt(p.colors, 1, {0.22f, 0.24f, 0.30f, 1}));
+    if (p.generator == "shapes") {
+        // Each copy of a repeated shape is the shape seen from a point turned back about `around`.
+        for (const PictureShape& shape : p.shapes)
+            for (int k = 0; k < shape.repeat; ++k) {
+                const float turn = 2 * math::kPi * static_cast<float>(k) / static_cast<float>(shape.repeat);
+                const float c = std::cos(-turn), sn = std::sin(-turn);
+                layers.push_back({[&shape, c, sn](Vector2 q) {
+                                      const Vector2 d = q - shape.around;
+                                      return shape.Distance(shape.around + Vector2{c * d.x - sn * d.y, sn * d.x + c * d.y});
+                                  },
+                                  shape.color});
+            }
+    }
+    if (p.generator == "icon" || p.generator == "shapes") {
+        if (p.generator == "icon") layers = IconLayers(p.icon, c0, ColorAt(p.colors, 1, {0.22f, 0.24f, 0.30f, 1}));
         // The 100 x 100 design square, centred in the picture.
         designScale = static_cast<float>(std::min(w, h)) / 100.0f;
         designOrigin = {(static_cast<float>(w) - 100 * designScale) * 0.5f,
@@ -179,6 +235,7 @@ std::string PicturePainter::Paint(const PictureParams& p, Texture& into) {
             } else if (p.generator == "circle") {
                 c = Over(c, c0, Coverage(Circle(px, size * 0.5f, std::min(size.x, size.y) * 0.5f)));
             } else {
+                if (p.generator == "shapes") c = ColorAt(p.colors, 0, Color::Clear());
                 const Vector2 q = (px - designOrigin) / designScale;
                 for (const Layer& l : layers) c = Over(c, l.color, Coverage(l.shape(q) * designScale));
             }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/PictureShape.h"
 
 namespace tw {
 
@@ -24,8 +25,11 @@ enum class PatternDirection { Horizontal, Vertical };
 /// - "rounded": a rounded rectangle filling the picture, corner `radius` pixels,
 ///   colors[0] (white) on transparent; the usual panel and button shape.
 /// - "circle": the largest centred disc, colors[0] (white) on transparent.
-/// - "icon": the symbol named by `icon` ("hand", "door", "car", "lock"), drawn in
+/// - "icon": the symbol named by `icon` ("hand", "door", "car", "shirt",
+///   "trousers", "shoes", "hair", "hat", "lock", "speaker"), drawn in
 ///   colors[0] (white) with details in colors[1] (dark slate) on transparent.
+/// - "shapes": `shapes` (see PictureShape) drawn in order over colors[0]
+///   (transparent): pictures of any kind, described in content.
 struct PictureParams {
     std::string generator;        ///< empty: no generated picture
     int width = 64;               ///< pixels, 1 to 4096
@@ -35,6 +39,7 @@ struct PictureParams {
     PatternDirection direction = PatternDirection::Vertical;
     float radius = -1;            ///< rounded: corner radius in pixels; below 0: a quarter of the shorter side
     std::string icon;             ///< icon: which symbol
+    std::vector<PictureShape> shapes;  ///< shapes: what is drawn, in order
 };
 
 namespace detail {
@@ -57,7 +62,7 @@ void AddPictureField(TypeBuilder<T>& t, const char* name, PictureParams T::*para
 }  // namespace detail
 
 /// Registers the picture fields (generator, width, height, colors, count,
-/// direction, radius, icon) of a type that keeps its PictureParams in `params`,
+/// direction, radius, icon, shapes) of a type that keeps its PictureParams in `params`,
 /// so content names them directly on the asset.
 template <class T>
 void RegisterPictureFields(TypeBuilder<T>& t, PictureParams T::*params) {
@@ -69,6 +74,7 @@ void RegisterPictureFields(TypeBuilder<T>& t, PictureParams T::*params) {
     detail::AddPictureField(t, "direction", params, &PictureParams::direction);
     detail::AddPictureField(t, "radius", params, &PictureParams::radius);
     detail::AddPictureField(t, "icon", params, &PictureParams::icon);
+    detail::AddPictureField(t, "shapes", params, &PictureParams::shapes);
 }
 
 }  // namespace tw

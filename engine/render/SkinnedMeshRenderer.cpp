@@ -1,5 +1,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Garment.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/Humanoid.h"
 #include "engine/anim/HumanoidMesh.h"
@@ -11,21 +15,41 @@
 #include "engine/scene/SceneObject.h"
 
 namespace tw {
+float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < blendShapeWeights.size() ? blendShapeWeights[index] : 0.0f;
+}
+
+void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    constexpr int kMaxShapes = 100;
+    if (index < 0 || index >= kMaxShapes || !std::isfinite(weight)) {
+        Log::Warning("SkinnedMeshRenderer on " + GetSceneObject().Path() + ": no blend shape " +
+                         std::to_string(index) + " (or a weight that is not a number) to set; ignored",
+                     this);
+        return;
+    }
+    if (static_cast<size_t>(index) >= blendShapeWeights.size()) blendShapeWeights.resize(index + 1, 0.0f);
+    blendShapeWeights[index] = weight;
+}
+
 bool SkinnedMeshRenderer::Bind() {
     SceneObject& self = GetSceneObject();
-    auto* humanoid = self.GetComponent<Humanoid>();
+    auto* garment = self.GetComponent<Garment>();
+    Humanoid* humanoid = garment ? garment->Wearer() : self.GetComponent<Humanoid>();
     auto* filter = self.GetComponent<MeshFilter>();
-    const char* missing = !humanoid ? "Humanoid" : (!filter ? "MeshFilter" : nullptr);
+    const char* missing = !humanoid ? (garment ? "Humanoid above it" : "Humanoid") : (!filter ? "MeshFilter" : nullptr);
     if (!missing && !self.GetComponent<MeshRenderer>()) missing = "MeshRenderer";
-    if (missing || !humanoid->BodyMesh()) {
+    std::shared_ptr<Mesh> source = missing ? nullptr : (garment ? garment->GetMesh() : humanoid->BodyMesh());
+    if (missing || !source) {
         if (!reported_)
             Log::Error(std::string("SkinnedMeshRenderer on ") + self.Path() + " needs a " +
-                           (missing ? missing : "Humanoid with a valid body") + " on the same object",
+                           (missing ? missing : "Humanoid with a valid body") +
+                           (missing && garment ? "" : " on the same object"),
                        this);
         reported_ = true;
         return false;
     }
-    source_ = humanoid->BodyMesh();
+    source_ = std::move(source);
+    if (garment) body_ = humanoid->GetSceneObject().GetComponent<SkinnedMeshRenderer>();
     // The drawn copy: the same triangles, colours and texture coordinates; positions
     // and normals are rewritten each frame.
     skinned_ = std::make_shared<Mesh>();
@@ -38,9 +62,10 @@ bool SkinnedMeshRenderer::Bind() {
     filter->mesh = skinned_;
     bones_.assign(kHumanBoneCount, Ref<Transform>());
     bindPositions_.assign(kHumanBoneCount, Vector3(0));
+    SceneObject& character = humanoid->GetSceneObject();
     for (size_t b = 0; b < kHumanBoneCount; ++b) {
         auto bone = static_cast<HumanBone>(b);
-        if (SceneObject* o = self.FindDescendant(HumanBoneName(bone))) bones_[b] = &o->GetTransform();
+        if (SceneObject* o = character.FindDescendant(HumanBoneName(bone))) bones_[b] = &o->GetTransform();
         bindPositions_[b] = HumanoidMesh::BindWorldPosition(humanoid->Rig(), bone);
     }
     return true;
@@ -50,8 +75,8 @@ void SkinnedMeshRenderer::Start() { Bind(); }
 
 void SkinnedMeshRenderer::LateUpdate() {
     if (!skinned_ || !source_) return;
-    // Each bone's motion from the bind pose, in the character's own space:
-    // character^-1 * bone world * translate(-bind position).
+    // Each bone's motion from the bind pose, in this object's space (the
+    // character's own, for the body): self^-1 * bone world * translate(-bind position).
     const Transform& root = GetTransform();
     Quaternion rootInv = glm::conjugate(root.rotation());
     Vector3 rootPos = root.position();
@@ -76,10 +101,20 @@ void SkinnedMeshRenderer::LateUpdate() {
     }
     const std::vector<Vector3>& positions = source_->positions;
     const std::vector<Vector3>& normals = source_->normals;
-    const Mesh::BlendShape* body = bodyShape != 0 && !source_->blendShapes.empty() ? &source_->blendShapes[0] : nullptr;
+    // A garment takes the body's shape from its wearer, and is drawn only
+    // while the body is (a character hidden in a car hides its clothes too).
+    if (SkinnedMeshRenderer* body = body_.Get()) {
+        const float w = body->GetBlendShapeWeight(0);
+        if (w != GetBlendShapeWeight(0)) SetBlendShapeWeight(0, w);
+        auto* bodyRenderer = body->GetSceneObject().GetComponent<MeshRenderer>();
+        auto* own = GetSceneObject().GetComponent<MeshRenderer>();
+        if (bodyRenderer && own && own->enabled() != bodyRenderer->enabled()) own->SetEnabled(bodyRenderer->enabled());
+    }
+    const size_t shapes = std::min(blendShapeWeights.size(), source_->blendShapes.size());
     for (size_t i = 0; i < positions.size(); ++i) {
         Vector3 p = positions[i];
-        if (body) p += body->deltaPositions[i] * bodyShape;
+        for (size_t s = 0; s < shapes; ++s)
+            if (blendShapeWeights[s] != 0) p += source_->blendShapes[s].deltaPositions[i] * blendShapeWeights[s];
         size_t b = i < source_->boneIndices.size() ? source_->boneIndices[i].x : 0;
         if (b >= kHumanBoneCount || !motion[b].moved) {
             skinned_->positions[i] = p;
@@ -92,7 +127,7 @@ void SkinnedMeshRenderer::LateUpdate() {
 }
 
 TW_REGISTER_COMPONENT(SkinnedMeshRenderer, tw::Component) {
-    t.Field("bodyShape", &SkinnedMeshRenderer::bodyShape);
+    t.Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
 }
 
 }  // namespace tw

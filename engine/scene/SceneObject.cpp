@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/base/Strings.h"
@@ -139,6 +140,21 @@ int SceneObject::GetSiblingIndex() const {
         if (list[i].get() == this) return static_cast<int>(i);
     return -1;
 }
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const int from = GetSiblingIndex();
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (to == from) return;
+    // Rotate the range between the two places by one: the others keep their order.
+    if (to > from)
+        std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+    else
+        std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+}
+
+void SceneObject::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;

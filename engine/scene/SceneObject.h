@@ -54,6 +54,12 @@ public:
     [[nodiscard]] SceneObject* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     [[nodiscard]] int GetSiblingIndex() const;
+    /// Moves the object to place `index` among its siblings (clamped to the
+    /// list; below 0: the first place). UI draws later siblings over earlier
+    /// ones, so this is also how an element is brought to the front.
+    void SetSiblingIndex(int index);
+    /// Moves the object to the last place among its siblings (drawn over them).
+    void SetAsLastSibling();
     /// Moves the object under `parent` (null: to the top of its scene).
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     /// Creates a child at the end of the child list (local pose identity).

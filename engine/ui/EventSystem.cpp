@@ -143,6 +143,7 @@ void EventSystem::UpdateHover(Pointer& p, SceneObject* hit) {
 
 void EventSystem::Press(Pointer& p, SceneObject* hit) {
     p.data.pressed = true;
+    p.data.pressedOverUI = hit != nullptr;
     p.data.pressPosition = p.data.position;
     SceneObject* target = hit ? FindHandler<IPointerDownHandler>(hit) : nullptr;
     if (target)
@@ -181,6 +182,7 @@ void EventSystem::Drag(Pointer& p) {
 
 void EventSystem::Release(Pointer& p, SceneObject* hit, bool mayClick) {
     p.data.pressed = false;
+    p.data.pressedOverUI = false;
     const Ref<SceneObject> pressRef = p.data.pointerPress;
     if (SceneObject* press = pressRef.Get())
         Execute<IPointerUpHandler>(press, false, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
@@ -215,6 +217,11 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
         if (t.fingerId == pointerId) return ui::TopmostAt(engine, t.position) != nullptr;
     }
     return false;
+}
+
+bool EventSystem::IsPointerUsedByUI(int pointerId) const {
+    if (const PointerEventData* p = GetPointer(pointerId); p && p->pressedOverUI) return true;
+    return IsPointerOverUI(pointerId);
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {

@@ -58,6 +58,12 @@ public:
     /// that takes pointer hits, now. A finger that is not down is over nothing.
     [[nodiscard]] bool IsPointerOverUI(int pointerId = PointerEventData::kMouse) const;
 
+    /// True when the pointer is over UI now, or is holding a press that began
+    /// over UI (a dragged puzzle piece, a scroll list): what reads the screen
+    /// directly, such as a camera turned by dragging, leaves such a pointer
+    /// alone, so a drag never moves what lies behind the panel.
+    [[nodiscard]] bool IsPointerUsedByUI(int pointerId = PointerEventData::kMouse) const;
+
     /// The tracked state of a pointer (the mouse, or a finger that is down), or null.
     [[nodiscard]] const PointerEventData* GetPointer(int pointerId) const;
 

@@ -23,6 +23,7 @@ TW_REGISTER_ENUM(ImageType) {
 TW_REGISTER_COMPONENT(Image, tw::Graphic) {
     t.Field("sprite", &Image::sprite);
     t.Field("imageType", &Image::imageType);
+    t.Field("uvRect", &Image::uvRect);
     t.Op("SetNativeSize", &Image::SetNativeSize);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/render/Rect.h"
 #include "engine/ui/Graphic.h"
 
 namespace tw {
@@ -20,6 +21,10 @@ class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
     ImageType imageType = ImageType::Simple;
+    /// The part of the sprite a Simple image shows, in fractions of the
+    /// sprite (x, y from its lower-left corner, width, height): the whole
+    /// sprite by default. Nine pieces of one picture share its sprite this way.
+    Rect uvRect{0, 0, 1, 1};
 
     /// Sets the RectTransform's size to the sprite's size in pixels (no-op
     /// without a sprite or a RectTransform).

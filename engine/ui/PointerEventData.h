@@ -30,6 +30,9 @@ struct PointerEventData {
     Ref<SceneObject> pointerDrag;
     /// True while the button or finger is down.
     bool pressed = false;
+    /// True while the current press, which began over a UI graphic, is held:
+    /// the UI owns that pointer until it lifts, wherever it goes.
+    bool pressedOverUI = false;
     /// True once the press has moved far enough to drag pointerDrag, until the release.
     bool dragging = false;
     /// Whether the release may still click (a press that turned into a drag does not).

@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -53,7 +54,13 @@ void ScrollRect::MoveContent(Vector2 screenDelta) {
     if (c->anchoredPosition != before) onValueChanged.Invoke();
 }
 
-void ScrollRect::Clamp() { MoveContent({0, 0}); }
+void ScrollRect::Clamp() {
+    // A list laid out by a group is arranged first, so the clamp sees its real size.
+    if (RectTransform* c = content.Get())
+        if (auto* group = c->GetSceneObject().GetComponent<HorizontalLayoutGroup>(); group && group->isActiveAndEnabled())
+            group->Arrange();
+    MoveContent({0, 0});
+}
 
 Vector2 ScrollRect::normalizedPosition() const {
     RectTransform* c = content.Get();

@@ -126,6 +126,14 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Frame& frame
     const Rect tr = sprite->textureRect();
     Vector2 texSize{static_cast<float>(t.width()), static_cast<float>(t.height())};
     Vector2 uv0 = tr.position() / texSize, uv1 = (tr.position() + tr.size()) / texSize;
+    const Vector4 border = sprite->border;
+    const bool sliced = image.imageType == ImageType::Sliced && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0);
+    if (!sliced && image.uvRect != Rect{0, 0, 1, 1}) {
+        const Vector2 span = uv1 - uv0;
+        const Vector2 from = uv0 + span * image.uvRect.position();
+        uv1 = from + span * image.uvRect.size();
+        uv0 = from;
+    }
     // A small sprite is drawn from its copy in the atlas, in the same run as
     // the panels and texts around it.
     Vector2 atlas0, atlas1;
@@ -135,8 +143,6 @@ void UiRenderer::DrawImage(const Image& image, const RectTransform::Frame& frame
         uv1 = atlas0 + uv1 * (atlas1 - atlas0);
         texSize = texSize / (atlas1 - atlas0);
     }
-    const Vector4 border = sprite->border;
-    const bool sliced = image.imageType == ImageType::Sliced && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0);
     if (!sliced) {
         b.Quad(*tex, false, r, uv0, uv1, color);
         return;

@@ -4,7 +4,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/render/Ray.h"
+#include "engine/base/Ray.h"
 #include "engine/scene/Component.h"
 
 namespace tw {

@@ -121,7 +121,7 @@ void OrbitCamera::SampleLookInput(float deltaTime) {
     const EventSystem* events = engine.Find<EventSystem>();  // no pointer events: no UI to be over
     for (int i = 0; i < input.touchCount(); ++i) {
         const Touch touch = input.GetTouch(i);
-        if (events && events->IsPointerOverUI(touch.fingerId)) continue;
+        if (events && events->IsPointerUsedByUI(touch.fingerId)) continue;
         if (touch.phase == TouchPhase::Ended) {
             x = 0;
             y = 0;

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/AdService.h"
+#include "engine/scene/Random.h"
 #include "engine/services/Application.h"
 #include "engine/services/HttpClient.h"
 #include "engine/store/Store.h"
@@ -30,6 +31,7 @@ T& Ensure(tw::Engine& engine, Args&&... args) {
 void AddGameSystems(tw::Engine& engine, std::unique_ptr<tw::AudioDevice> audioDevice) {
     // Each system runs at its own stage whatever the order they are added in.
     Ensure<tw::Application>(engine);
+    Ensure<tw::Random>(engine);
     Ensure<tw::Store>(engine);
     Ensure<tw::HttpClient>(engine);
     // The build's ad identifiers, and the ad layer with the sandbox's screen.

@@ -38,6 +38,27 @@ struct StoredKeys {
     static constexpr const char* kFullscreen = "Fullscreen";
     /// 0 turns screen-view analytics off (default 1).
     static constexpr const char* kAnalytics = "Analytics";
+
+    // The clothing shop. Ownership: the prefix, the category's name and the
+    // item object's name, with nothing between ("Purchased ShirtJacket2"):
+    // 1 owned, 0 forfeited. The worn item: the prefix and the category's name
+    // ("Equip Shirt"), the item's child index.
+    static constexpr const char* kPurchasedPrefix = "Purchased ";
+    static constexpr const char* kEquipPrefix = "Equip ";
+
+    // The menu dressing screen, apart from the shop's: the chosen item of each
+    // category, and whether item i is unlocked (the prefix and i in decimal,
+    // "ShirtOwn3"; 1 unlocked). "HatNo" absent means no hat is worn.
+    static constexpr const char* kShirtNo = "ShirtNo";
+    static constexpr const char* kPentNo = "PentNo";
+    static constexpr const char* kHairNo = "HairNo";
+    static constexpr const char* kHatNo = "HatNo";
+    static constexpr const char* kShoeNo = "ShoeNo";
+    static constexpr const char* kShirtOwn = "ShirtOwn";
+    static constexpr const char* kPentOwn = "PentOwn";
+    static constexpr const char* kHairOwn = "HairOwn";
+    static constexpr const char* kHatOwn = "HatOwn";
+    static constexpr const char* kShoesOwn = "ShoesOwn";
 };
 
 }  // namespace game

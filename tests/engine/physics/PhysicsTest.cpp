@@ -293,6 +293,20 @@ TEST_F(PhysicsTest, IgnoredLayersDoNotTrigger) {
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter B"}));
 }
 
+TEST_F(PhysicsTest, ARayFromACameraSeesOnlyTheLayersOfItsMask) {
+    Box("Near", {0, 0, 2}, {1, 1, 1}, false, 0);
+    Box("Behind", {0, 0, 5}, {1, 1, 1}, false, 9);
+    world.SyncTransforms();
+    const Ray ray{{0, 0, -1}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(ray, hit, PhysicsWorld::kInfinity, LayerMask{1u << 9}));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Behind") << "the nearer box is on another layer";
+    ASSERT_TRUE(world.Raycast(ray, hit, PhysicsWorld::kInfinity, LayerMask{1u | (1u << 9)}));
+    EXPECT_EQ(hit.GetCollider()->GetSceneObject().GetName(), "Near");
+    EXPECT_FALSE(world.Raycast(ray, hit, PhysicsWorld::kInfinity, LayerMask{}));
+    EXPECT_FALSE(world.Raycast(ray, hit, 3.0f, LayerMask{1u << 9})) << "beyond the length";
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestAndRaycastAllEveryColliderInOrder) {
     Box("Far", {0, 0, 6}, {1, 1, 1});
     Box("Near", {0, 0, 2}, {1, 1, 1});

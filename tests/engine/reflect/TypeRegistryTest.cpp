@@ -81,6 +81,7 @@ public:
     int Count = 0;
     float Ratio = 0;
     double Precise = 0;
+    LayerMask Layers;
     std::string Text;
     Vector2 Size{0};
     Vector3 Offset{0};
@@ -106,6 +107,7 @@ TW_REGISTER_COMPONENT(TestKinds, tw::Component) {
     t.Field("Count", &TestKinds::Count);
     t.Field("Ratio", &TestKinds::Ratio);
     t.Field("Precise", &TestKinds::Precise);
+    t.Field("Layers", &TestKinds::Layers);
     t.Field("Text", &TestKinds::Text);
     t.Field("Size", &TestKinds::Size);
     t.Field("Offset", &TestKinds::Offset);
@@ -223,6 +225,10 @@ TEST_F(TypeRegistryTest, ValuesHaveSeveralSpellings) {
         {"Count", "-2147483648", "-2147483648"},
         {"Ratio", "3", "3"},
         {"Precise", "-7", "-7"},
+        {"Layers", R"(["UI", "Default"])", R"(["Default", "UI"])"},
+        {"Layers", "[]", "[]"},
+        {"Layers", "33", R"(["Default", "UI"])"},
+        {"Layers", "256", "256"},  // layer 8 has no name here: the bits as a number
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.json);
@@ -258,6 +264,9 @@ TEST_F(TypeRegistryTest, BadValuesAreFaultsAtTheirJsonPath) {
         {"Tint", R"("red")", "Tint", "colour"},
         {"Tint", "[1, 2]", "Tint", "colour"},
         {"Offset", "[1, 2]", "Offset", "[x, y, z]"},
+        {"Layers", R"(["Nowhere"])", "Layers", "unknown layer \"Nowhere\""},
+        {"Layers", R"("UI")", "Layers", "a list of layer names"},
+        {"Layers", "-1", "Layers", "a list of layer names"},
         {"Offset", R"([1, "2", 3])", "Offset", "element 1"},
         {"Offset", "[1e39, 0, 0]", "Offset", "out of range"},
         {"Target", R"("/Nope")", "Target", "unresolved path \"/Nope\""},

@@ -129,6 +129,19 @@ TEST_F(GlRendererTest, LitYardHasSkyAboveGroundAndTheBoxThrowsAShadow) {
     EXPECT_GT(after.g, shade.g * 1.2f);
 }
 
+TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
+    BuildYard();
+    grass->color = Color::White();
+    grass->mainTexture = Texture::Create(4, 4, Color{0.9f, 0.1f, 0.1f, 1});
+    const Vector3 at = Camera::main(engine)->WorldToScreenPoint({3, 0, -1});
+    const glm::vec3 red = Mean(Frame(), static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, 4, 4);
+    EXPECT_GT(red.r, red.b * 2);
+    // The same material, another texture: the ground (and the box) turn blue at once.
+    grass->mainTexture = Texture::Create(4, 4, Color{0.1f, 0.2f, 0.9f, 1});
+    const glm::vec3 blue = Mean(Frame(), static_cast<int>(at.x) - 2, static_cast<int>(at.y) - 2, 4, 4);
+    EXPECT_GT(blue.b, blue.r * 2);
+}
+
 TEST_F(GlRendererTest, SkyExposureAndAtmosphereThicknessVisiblyChangeIt) {
     SceneObject* cam = engine.ActiveScene().CreateObject("MainCamera");
     cam->SetTag("MainCamera");

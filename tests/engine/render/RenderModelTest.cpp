@@ -187,6 +187,13 @@ TEST_F(RenderModelTest, TextureGeneratorsDrawTheExpectedPixels) {
         int x, y;
         Color expected;
     };
+    const char* kShapes = R"({ "generator": "shapes", "width": 100, "height": 100, "colors": [[0, 1, 0, 1]], "shapes": [
+              { "shape": "Box", "center": [25, 25], "size": [30, 30], "color": [1, 0, 0, 1] },
+              { "shape": "Ellipse", "center": [25, 25], "size": [10, 10], "color": [0, 0, 1, 1] },
+              { "shape": "Polygon", "points": [[60, 10], [90, 10], [75, 40]], "color": [1, 0, 0, 1] },
+              { "shape": "Ellipse", "center": [25, 75], "size": [30, 30], "outline": 4, "color": [0, 0, 1, 1] },
+              { "shape": "Capsule", "points": [[75, 75], [75, 95]], "radius": 2, "color": [1, 0, 0, 1],
+                "repeat": 4, "around": [75, 75] } ] })";
     const Case cases[] = {
         {R"({ "generator": "solid", "width": 4, "height": 4, "colors": [[1, 0, 0, 1]] })", 3, 3, red},
         // Four columns from red to blue: pixel centres at 1/8, 3/8, ...
@@ -211,6 +218,17 @@ TEST_F(RenderModelTest, TextureGeneratorsDrawTheExpectedPixels) {
         {R"({ "generator": "icon", "icon": "car", "width": 64, "height": 64, "colors": [[1, 0, 0, 1], [0, 0, 1, 1]] })",
          17, 14, blue},
         {R"({ "generator": "icon", "icon": "hand", "width": 64, "height": 64 })", 32, 24, Color::White()},
+        {R"({ "generator": "icon", "icon": "shirt", "width": 64, "height": 64 })", 32, 16, Color::White()},
+        // Shapes over a background, in a 100 x 100 design square: a red box, a blue
+        // ellipse over it, a triangle, a ring, and four petals repeated round a point.
+        {kShapes, 12, 12, red},
+        {kShapes, 25, 25, blue},
+        {kShapes, 75, 15, red},
+        {kShapes, 75, 46, Color{0, 1, 0, 1}},
+        {kShapes, 25, 75, Color{0, 1, 0, 1}},  // inside the ring
+        {kShapes, 25, 87, blue},               // on the ring
+        {kShapes, 60, 75, red},                // the petal turned a quarter round
+        {kShapes, 60, 60, Color{0, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         std::string fault;
@@ -232,6 +250,9 @@ TEST_F(RenderModelTest, BadPictureParametersAreFaultsThatNameTheFix) {
         {R"({ "generator": "solid", "width": 0 })", "width and height must be 1 to 4096"},
         {R"({ "generator": "checks", "count": 0 })", "count must be at least 1"},
         {R"({ "generator": "icon", "icon": "boat" })", "unknown icon \"boat\""},
+        {R"({ "generator": "shapes", "shapes": [ { "shape": "Polygon", "points": [[0, 0], [1, 1]] } ] })",
+         "shapes[0]: a Polygon needs at least three points"},
+        {R"({ "generator": "shapes", "shapes": [ {}, { "repeat": 0 } ] })", "shapes[1]: repeat must be 1 to 64"},
     };
     for (const auto& [json, expected] : cases) {
         std::string fault;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Garment.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/Humanoid.h"
+#include "engine/anim/HumanoidMesh.h"
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -68,7 +70,7 @@ TEST(SkinnedMeshRenderer, TheBindPoseDrawsTheBodyAsBuiltAndBonesBendIt) {
 TEST(SkinnedMeshRenderer, BodyShapeAndMissingPartsAreHandled) {
     Engine engine;
     Character c = Make(engine, {0, 0, 0});
-    c.skin->bodyShape = 1;
+    c.skin->SetBlendShapeWeight(0, 1);
     engine.Step(1.0 / 60);
     const Mesh& source = *c.humanoid->BodyMesh();
     ASSERT_FALSE(source.blendShapes.empty());
@@ -82,6 +84,78 @@ TEST(SkinnedMeshRenderer, BodyShapeAndMissingPartsAreHandled) {
     bare->AddComponent<SkinnedMeshRenderer>();
     engine.Frames(3, 1.0 / 60);
     EXPECT_EQ(log.Count("SkinnedMeshRenderer on /Bare needs a Humanoid on the same object"), 1u);
+
+    // Blend shapes out of range are refused; weights read back.
+    c.skin->SetBlendShapeWeight(-1, 1);
+    EXPECT_EQ(log.Count("SkinnedMeshRenderer on /Body: no blend shape -1 (or a weight that is not a number) to set; ignored"), 1u);
+    EXPECT_EQ(c.skin->GetBlendShapeWeight(0), 1.0f);
+    EXPECT_EQ(c.skin->GetBlendShapeWeight(5), 0.0f);
+}
+
+// A garment object below the character: its own filter, renderer, garment and skin.
+SkinnedMeshRenderer* Wear(SceneObject& character, GarmentKind kind, int style) {
+    SceneObject* item = character.CreateChild("Item");
+    item->AddComponent<MeshFilter>();
+    item->AddComponent<MeshRenderer>();
+    auto* g = item->AddComponent<Garment>();
+    g->kind = kind;
+    g->style = style;
+    return item->AddComponent<SkinnedMeshRenderer>();
+}
+
+TEST(SkinnedMeshRenderer, AGarmentFollowsItsWearersBonesShapeAndVisibility) {
+    Engine engine;
+    Character c = Make(engine, {1, 0, 0});
+    SkinnedMeshRenderer* shirt = Wear(*c.object, GarmentKind::Shirt, 1);
+    engine.Step(1.0 / 60);
+    const Mesh& source = *shirt->GetSceneObject().GetComponent<Garment>()->GetMesh();
+    ASSERT_GT(source.positions.size(), 0u);
+    EXPECT_EQ(shirt->GetSceneObject().GetComponent<MeshFilter>()->mesh, shirt->SkinnedMesh());
+
+    // Raising the left upper arm carries the sleeve's vertices with it.
+    SceneObject* arm = Bone(*c.object, HumanBone::LeftUpperArm);
+    arm->GetTransform().SetLocalRotation(math::Euler(0, 0, 90));
+    engine.Step(1.0 / 60);
+    float sleeveMoved = 0, torsoMoved = 0;
+    for (size_t i = 0; i < source.positions.size(); ++i) {
+        const float d = glm::length(shirt->SkinnedMesh()->positions[i] - source.positions[i]);
+        if (source.boneIndices[i].x == static_cast<int>(HumanBone::LeftUpperArm)) sleeveMoved = std::max(sleeveMoved, d);
+        if (source.boneIndices[i].x == static_cast<int>(HumanBone::Spine)) torsoMoved = std::max(torsoMoved, d);
+    }
+    EXPECT_GT(sleeveMoved, 0.1f);
+    EXPECT_LT(torsoMoved, 1e-4f);
+
+    // A fuller body makes a fuller shirt; a hidden body hides it.
+    c.skin->SetBlendShapeWeight(0, 1);
+    c.object->GetComponent<MeshRenderer>()->SetEnabled(false);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(shirt->GetBlendShapeWeight(0), 1.0f);
+    EXPECT_FALSE(shirt->GetSceneObject().GetComponent<MeshRenderer>()->enabled());
+}
+
+TEST(SkinnedMeshRenderer, EveryGarmentStyleMakesAValidShellAndStrangeStylesReadAsTheFirst) {
+    HumanoidRig rig = HumanoidRig::Preset(HumanoidPreset::Son);
+    for (GarmentKind kind : {GarmentKind::Hair, GarmentKind::Hat, GarmentKind::Shirt, GarmentKind::Trousers,
+                             GarmentKind::Shoes})
+        for (int style = 0; style <= 4; ++style) {
+            auto m = HumanoidMesh::BuildGarment(rig, kind, style, Color::White(), Color::Red());
+            EXPECT_EQ(m->Validate(), "") << static_cast<int>(kind) << "/" << style;
+            EXPECT_GT(m->TriangleCount(), 0u);
+            EXPECT_EQ(m->blendShapes.size(), 1u);
+        }
+    auto odd = HumanoidMesh::BuildGarment(rig, GarmentKind::Hat, 17, Color::White(), Color::Red());
+    auto first = HumanoidMesh::BuildGarment(rig, GarmentKind::Hat, 0, Color::White(), Color::Red());
+    EXPECT_EQ(odd->positions, first->positions);
+}
+
+TEST(SkinnedMeshRenderer, ACharacterKeepsTheClothingContainersItBrings) {
+    Engine engine;
+    SceneObject* o = engine.ActiveScene().CreateObject("Dad");
+    o->CreateChild("Shirt")->CreateChild("Jacket");
+    o->AddComponent<Humanoid>();
+    EXPECT_EQ(o->FindChild("Shirt/Jacket") != nullptr, true);
+    EXPECT_EQ(o->FindDescendant("Shirt0"), nullptr) << "no second Shirt container is made";
+    EXPECT_NE(o->FindDescendant("Hair0"), nullptr) << "the others are made as before";
 }
 
 }  // namespace

@@ -39,6 +39,23 @@ TEST_F(SceneObjectTest, ChildrenKeepTheirOrderAndKnowTheirParent) {
     EXPECT_EQ(leaf->GetScene(), &engine.ActiveScene());
 }
 
+TEST_F(SceneObjectTest, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+    auto order = [&] {
+        std::vector<SceneObject*> out;
+        for (size_t i = 0; i < root->ChildCount(); ++i) out.push_back(root->GetChild(i));
+        return out;
+    };
+    item0->SetAsLastSibling();
+    EXPECT_EQ(order(), (std::vector<SceneObject*>{item1, item2, other, item0}));
+    item0->SetSiblingIndex(1);
+    EXPECT_EQ(order(), (std::vector<SceneObject*>{item1, item0, item2, other}));
+    other->SetSiblingIndex(-5);
+    EXPECT_EQ(order(), (std::vector<SceneObject*>{other, item1, item0, item2}));
+    EXPECT_EQ(item2->GetSiblingIndex(), 3);
+    root2->SetSiblingIndex(0);  // top objects of the scene too
+    EXPECT_EQ(engine.ActiveScene().Find("/Root"), root2);
+}
+
 TEST_F(SceneObjectTest, FindFollowsPathsAndIndexedSiblings) {
     struct Case {
         const char* path;

@@ -69,3 +69,38 @@ TEST_F(ScrollRectTest, ASetPositionIsClampedBeforeItIsDrawn_AndATapStillClicks) 
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(ScrollRectTest, ARowGroupLaysOutActiveChildrenInSiblingOrderAndSizesTheList) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Scroll", "rect": { "sizeDelta": [400, 100] },
+          "components": [ { "type": "Image" }, { "type": "ScrollRect", "content": "/Canvas/Scroll/Content", "vertical": false } ],
+          "children": [
+            { "name": "Content", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0] },
+              "components": [ { "type": "HorizontalLayoutGroup", "spacing": 10, "paddingLeft": 5, "paddingRight": 5 } ],
+              "children": [
+                { "name": "A", "rect": { "sizeDelta": [100, 80] } },
+                { "name": "B", "active": false, "rect": { "sizeDelta": [100, 80] } },
+                { "name": "C", "rect": { "sizeDelta": [200, 80] } },
+                { "name": "D", "rect": { "sizeDelta": [150, 80] } } ] } ] } ] }
+    ])");
+    auto x = [&](const char* name) { return Obj(name).GetComponent<RectTransform>()->anchoredPosition.x; };
+    EXPECT_FLOAT_EQ(x("/Canvas/Scroll/Content/A"), 5);
+    EXPECT_FLOAT_EQ(x("/Canvas/Scroll/Content/C"), 115) << "the hidden B takes no room";
+    EXPECT_FLOAT_EQ(x("/Canvas/Scroll/Content/D"), 325);
+    EXPECT_FLOAT_EQ(Content().GetScreenRect().width, 480);
+
+    // D moved to place 1 and scrolled far past the start: it comes first after A, at the start.
+    Obj("/Canvas/Scroll/Content/D").SetSiblingIndex(1);
+    Content().anchoredPosition = {50000, 0};
+    Frame();
+    EXPECT_FLOAT_EQ(x("/Canvas/Scroll/Content/D"), 115);
+    EXPECT_FLOAT_EQ(x("/Canvas/Scroll/Content/C"), 275);
+    EXPECT_NEAR(Content().anchoredPosition.x, 0, 1e-3);
+}
+
+}  // namespace
+}  // namespace tw

@@ -147,6 +147,24 @@ TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {
     EXPECT_FLOAT_EQ(QuadRect(0).width, 5);
 }
 
+TEST_F(UiRendererTest, AnImageShowsThePartOfItsSpriteInItsUvRect) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Piece", "rect": { "sizeDelta": [100, 100] },
+          "components": [ { "type": "Image", "uvRect": { "x": 0.5, "y": 0.25, "width": 0.25, "height": 0.5 } } ] } ] }
+    ])");
+    // A sprite of the right half of a big texture (drawn from the texture itself).
+    auto texture = Texture::Create(1024, 512, Color::White());
+    Get<Image>("/Canvas/Piece").sprite = Sprite::Create(texture, Rect{512, 0, 512, 512});
+    Build();
+    ASSERT_EQ(list.vertices.size(), 4u);
+    const Vector2 uv0 = list.vertices[0].uv, uv1 = list.vertices[2].uv;
+    EXPECT_FLOAT_EQ(uv0.x, 0.5f + 0.5f * 0.5f);
+    EXPECT_FLOAT_EQ(uv1.x, 0.5f + 0.5f * 0.75f);
+    EXPECT_FLOAT_EQ(uv0.y, 0.25f);
+    EXPECT_FLOAT_EQ(uv1.y, 0.75f);
+}
+
 TEST_F(UiRendererTest, MasksClipScrollContent) {
     Load(R"([
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [

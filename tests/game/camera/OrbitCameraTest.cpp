@@ -151,6 +151,8 @@ TEST_F(OrbitCameraTest, TouchesLeftOfTheTurnAreaOrOverUIDoNotTurn) {
         {"just right of 40 %", {760, 900}, {780, 900}, true},
         {"over the panel", {1000, 540}, {1020, 540}, false},
         {"right of the panel", {1500, 540}, {1520, 540}, true},
+        // A drag that began on the panel (a puzzle piece carried off it) stays the UI's.
+        {"from the panel to beside it", {1100, 540}, {1500, 540}, false},
     };
     int finger = 1;
     for (const Case& c : cases) {
