@@ -1,7 +1,9 @@
 #include "fuzz/FuzzWorkspace.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +26,16 @@ FuzzWorkspace::FuzzWorkspace() {
     const fs::path parent = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
                                 ? fs::path("/dev/shm")
                                 : fs::temp_directory_path();
-    std::string pattern = (parent / "tw-fuzz-XXXXXX").string();
+    // A run that crashed left its folder behind (it ends without cleaning
+    // up); the folder names its process, so a later run can tell.
+    const std::string prefix = "tw-fuzz-";
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+    std::string pattern = (parent / (prefix + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
         std::perror("fuzz: cannot make a temporary folder");
         std::abort();

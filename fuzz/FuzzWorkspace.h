@@ -10,8 +10,9 @@ namespace fuzz {
 /// prefabs and assets) and a folder `fuzz/` for the input itself, plus a
 /// scratch folder for files that are not content. The engine's content root
 /// points at it. Made on first use in a fresh temporary folder (in memory,
-/// under /dev/shm, where there is one) and removed
-/// when the process ends normally; the project's own files are never written.
+/// under /dev/shm, where there is one) and removed when the process ends
+/// normally, or by a later run when it crashed; the project's own files are
+/// never written.
 class FuzzWorkspace {
 public:
     static FuzzWorkspace& Get();
