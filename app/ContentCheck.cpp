@@ -32,6 +32,13 @@ std::vector<LoadFault> CheckPrefabFile(const std::string& file, const std::strin
     prefab.file = file;
     Scene holding("(check)");
     SceneLoader::BuildPrefab(prefab, holding, faults);
+    // Absolute paths in a prefab name objects of the scene that places it (a
+    // level names the managers and the HUD): on its own they resolve to
+    // nothing, and they are checked with every scene that places it.
+    const std::string shownFile = Content::DisplayPath(file);
+    std::erase_if(faults, [&](const LoadFault& f) {
+        return f.file == shownFile && str::StartsWith(f.reason, "unresolved path \"/");
+    });
     // Faults of the prefab's own description carry its display name as given.
     std::string shown = Content::DisplayPath(file);
     for (LoadFault& f : faults)
