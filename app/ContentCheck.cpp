@@ -32,6 +32,13 @@ std::vector<LoadFault> CheckPrefabFile(const std::string& file, const std::strin
     prefab.file = file;
     Scene holding("(check)");
     SceneLoader::BuildPrefab(prefab, holding, faults);
+    // Absolute paths in a prefab name objects of the scene that places it (a
+    // level names the managers and the HUD): on its own they resolve to
+    // nothing, and they are checked with every scene that places it.
+    const std::string shownFile = Content::DisplayPath(file);
+    std::erase_if(faults, [&](const LoadFault& f) {
+        return f.file == shownFile && str::StartsWith(f.reason, "unresolved path \"/");
+    });
     // Faults of the prefab's own description carry its display name as given.
     std::string shown = Content::DisplayPath(file);
     for (LoadFault& f : faults)
@@ -60,17 +67,24 @@ std::vector<LoadFault> ContentCheck::CheckFile(const std::string& file, const st
         if (r.scene) r.scene->DestroyAll();
         return r.faults;
     }
-    if (str::EndsWith(file, ".asset.json")) {
+    // Assets: .asset.json files and the kinds with a suffix of their own (timelines).
+    std::vector<std::string> suffixes = {".asset.json"};
+    for (const AssetDatabase::FileKind& kind : AssetDatabase::FileKinds()) suffixes.push_back(kind.suffix);
+    for (const std::string& suffix : suffixes) {
+        if (!str::EndsWith(file, suffix)) continue;
         std::error_code ec;
         fs::path rel = fs::weakly_canonical(file, ec).lexically_relative(fs::path(Content::Root()));
         std::string name = rel.string();
-        name = name.substr(0, name.size() - std::string(".asset.json").size());
+        name = name.substr(0, name.size() - suffix.size());
         std::string error;
         AssetDatabase::Load(name, error, &faults);
         if (!error.empty() && faults.empty()) faults.push_back({display, "", error});
         return faults;
     }
-    faults.push_back({display, "", "not a scene (.scene.json), prefab (.prefab.json) or asset (.asset.json) file"});
+    std::string kinds = "asset (.asset.json)";
+    for (const AssetDatabase::FileKind& kind : AssetDatabase::FileKinds())
+        kinds += ", " + kind.typeName + " (" + kind.suffix + ")";
+    faults.push_back({display, "", "not a scene (.scene.json), prefab (.prefab.json), " + kinds + " file"});
     return faults;
 }
 
@@ -89,6 +103,8 @@ std::vector<LoadFault> ContentCheck::CheckAll() {
     std::vector<std::string> files = Content::ListFiles("", ".scene.json");
     for (const std::string& f : Content::ListFiles("", ".prefab.json")) files.push_back(f);
     for (const std::string& f : Content::ListFiles("", ".asset.json")) files.push_back(f);
+    for (const AssetDatabase::FileKind& kind : AssetDatabase::FileKinds())
+        for (const std::string& f : Content::ListFiles("", kind.suffix)) files.push_back(f);
     for (const std::string& f : files) {
         auto faults = CheckFile(f, Content::DisplayPath(f));
         for (LoadFault& fault : faults) AddUniqueFault(out, std::move(fault));

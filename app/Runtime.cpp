@@ -25,6 +25,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/Settings.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameSystems.h"
 #include "game/menus/PlayerSettings.h"
 
@@ -119,6 +120,8 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         }
     }
     if (!offscreen && m.gl) {
+        // The window is where a developer looks: F3 shows the development views.
+        engine.Get<UiSystem>().developerKeys = true;
         application.SetUrlOpener(&Application::SystemUrlOpener);
         m.events.mouseAsTouch = application.isMobilePlatform();
         m.events.textInput = [&engine](const char* utf8) { engine.Get<Input>().Feed().TextInput(utf8); };

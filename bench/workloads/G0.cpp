@@ -20,6 +20,7 @@
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSystems.h"
+#include "game/core/StoredKeys.h"
 
 namespace {
 std::atomic<unsigned long> gAllocations{0};
@@ -67,6 +68,8 @@ int main() {
     // render list is built, nothing is drawn.
     game::AddGameSystems(engine);
     engine.Get<Store>().OpenInMemory();
+    // The school run (level 3): the father free to walk and drive, as measured before.
+    engine.Get<Store>().SetInt(game::StoredKeys::kActivity, 3);
     SceneLoader::InstallSceneFactory(engine);
 
     SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve("GamePlay"));

@@ -505,17 +505,38 @@ void Animator::SampleState(size_t layer, int state, float normalizedTime, float 
     }
 }
 
+void Animator::SetPlayableClip(std::shared_ptr<const AnimationClip> clip, float time) {
+    playableClip_ = std::move(clip);
+    playableTime_ = time;
+}
+
+void Animator::ClearPlayableClip() { playableClip_.reset(); }
+
+void Animator::EvaluatePlayableClip() {
+    // An animator that never had a controller has not looked for its bones yet.
+    if (!bonesBound_) Rebind();
+    const AnimationClip& clip = *playableClip_;
+    pose_.Clear(bindings_.size());
+    clip.Sample(clip.WrapTime(playableTime_), 1, pose_, nullptr);
+    pose_.Finish();
+    ApplyPose();
+}
+
 void Animator::Evaluate(float dt) {
     EnsureBound();
     deltaPosition_ = {0, 0, 0};
     deltaRotation_ = math::Identity();
-    if (!controller) return;
     if (bonesBound_)
         for (const auto& b : bones_)
             if (!b.IsNone() && !b.IsSet()) {
                 Rebind();
                 break;
             }
+    if (playableClip_) {
+        EvaluatePlayableClip();
+        return;
+    }
+    if (!controller) return;
     dt *= std::max(0.0f, speed);
 
     const auto& layers = controller->ResolvedLayers();

@@ -17,6 +17,7 @@ namespace tw {
 
 class Transform;
 class SceneObject;
+class AnimationClip;
 struct FieldInfo;
 
 /// Plays an AnimatorController on its object: the bones below it (objects
@@ -91,6 +92,18 @@ public:
     /// Finds the bones and animated properties again (after the hierarchy changed).
     void Rebind();
 
+    /// A clip played in place of the state machine, as a timeline plays a
+    /// character: while one is set, each evaluation poses the bones from it at
+    /// `time` seconds (wrapped when the clip loops, else held at its ends), the
+    /// state machine neither advances nor poses, and no root motion is
+    /// reported or applied. It plays with a controller or without one (a
+    /// cutscene takes the controller away). The time is set anew each frame by
+    /// whoever plays it; ClearPlayableClip hands the bones back.
+    void SetPlayableClip(std::shared_ptr<const AnimationClip> clip, float time);
+    void ClearPlayableClip();
+    /// The clip set by SetPlayableClip, or null.
+    [[nodiscard]] const AnimationClip* playableClip() const { return playableClip_.get(); }
+
     /// One evaluation by `dt` seconds of scaled time (the AnimationSystem calls this).
     void Evaluate(float dt);
 
@@ -134,6 +147,7 @@ private:
     void SampleState(size_t layer, int state, float normalizedTime, float weight, float dt, Pose& pose);
     void ApplyPose();
     void ApplyRootMotion();
+    void EvaluatePlayableClip();
 
     std::vector<Param> params_;
     std::vector<LayerState> layers_;
@@ -151,6 +165,8 @@ private:
     Vector3 deltaPosition_{0, 0, 0};
     Quaternion deltaRotation_{1, 0, 0, 0};
     EnabledSlot animSlot_;  // place among the animation system's animators
+    std::shared_ptr<const AnimationClip> playableClip_;
+    float playableTime_ = 0;
 };
 
 }  // namespace tw

@@ -88,9 +88,11 @@ void Scene::Activate() {
 }
 
 void Scene::DestroyAll() {
+    ending_ = true;
     for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->TearDown();
     live_ = false;
     roots_.clear();
+    ending_ = false;
 }
 
 }  // namespace tw

@@ -24,6 +24,9 @@ public:
     [[nodiscard]] const std::string& GetName() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     [[nodiscard]] bool IsLive() const { return live_; }
+    /// True while the scene is being destroyed (its objects' OnDisable and
+    /// OnDestroy run): a component can tell its scene ending from being switched off.
+    [[nodiscard]] bool IsEnding() const { return ending_; }
     /// The engine that runs this scene; asking before one took it is a programming error.
     [[nodiscard]] Engine& GetEngine() const;
     /// The engine that runs this scene, or null while none does.
@@ -67,6 +70,7 @@ private:
     std::string name_;
     Engine* engine_ = nullptr;
     bool live_ = false;
+    bool ending_ = false;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -45,6 +45,17 @@ std::map<std::string, std::shared_ptr<Asset>, std::less<>>& AssetDatabase::Cache
     return cache;
 }
 
+std::vector<AssetDatabase::FileKind>& AssetDatabase::Kinds() {
+    static std::vector<FileKind> kinds;
+    return kinds;
+}
+
+void AssetDatabase::RegisterFileKind(std::string suffix, std::string typeName) {
+    Kinds().push_back({std::move(suffix), std::move(typeName)});
+}
+
+const std::vector<AssetDatabase::FileKind>& AssetDatabase::FileKinds() { return Kinds(); }
+
 void AssetDatabase::Add(std::string name, std::shared_ptr<Asset> asset) {
     asset->SetAssetPath(name);
     Cache()[std::move(name)] = std::move(asset);
@@ -100,6 +111,16 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& e
     }
 
     std::string file = Content::AssetFile(key);
+    // A file of a kind of its own (a timeline) when there is no .asset.json.
+    const FileKind* kind = nullptr;
+    std::string missing;
+    if (!Content::Exists(file, missing))
+        for (const FileKind& k : Kinds())
+            if (std::string other = Content::PathOf(key + k.suffix); Content::Exists(other, missing)) {
+                file = std::move(other);
+                kind = &k;
+                break;
+            }
     ctx.file = Content::DisplayPath(file);
     if (!Content::Exists(file, why)) {
         // A missing name under prefabs/ is most likely a prefab: name the file it would be.
@@ -110,7 +131,12 @@ std::shared_ptr<Asset> AssetDatabase::Load(std::string_view name, std::string& e
     std::shared_ptr<Asset> asset;
     if (j) {
         const TypeInfo* type = nullptr;
-        if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
+        if (kind && j->is_object() && !j->contains("type")) {
+            type = TypeRegistry::Find(kind->typeName);
+        } else if (kind && j->is_object() && (*j)["type"] != kind->typeName) {
+            ReadContext::Scope s(ctx, "type");
+            ctx.Fault("a " + kind->suffix + " file holds a " + kind->typeName + " (leave \"type\" out)");
+        } else if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
             ctx.Fault("an asset file is { \"type\": \"AssetType\", fields... }");
         } else {
             ReadContext::Scope s(ctx, "type");

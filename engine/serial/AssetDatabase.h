@@ -33,6 +33,16 @@ public:
         std::string error;
         return std::dynamic_pointer_cast<T>(Load(name, error));
     }
+    /// A kind of asset file with a suffix of its own: "NAME" + `suffix` under
+    /// content/ (".timeline.json") holds an asset of type `typeName`, which the
+    /// file's "type" may leave out. Names find an .asset.json file first.
+    struct FileKind {
+        std::string suffix;
+        std::string typeName;
+    };
+    /// Registers a file kind (asset types do, beside their class).
+    static void RegisterFileKind(std::string suffix, std::string typeName);
+    [[nodiscard]] static const std::vector<FileKind>& FileKinds();
     /// Registers an asset made in code under a name (tests, generated content).
     static void Add(std::string name, std::shared_ptr<Asset> asset);
     /// Forgets every loaded asset (tests).
@@ -43,6 +53,7 @@ public:
 
 private:
     static std::map<std::string, std::shared_ptr<Asset>, std::less<>>& Cache();
+    static std::vector<FileKind>& Kinds();
 };
 
 }  // namespace tw

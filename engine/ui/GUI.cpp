@@ -1,6 +1,7 @@
 #include "engine/ui/GUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -133,6 +134,39 @@ bool GUI::Button(const Rect& rect, std::string_view text, int fontSize) {
            held ? kButtonPressed : hover ? kButtonHover : kButtonNormal);
     DrawText(s, screen, rect, text, fontSize, TextAnchor::MiddleCenter, Color::White());
     return clicked;
+}
+
+void GUI::Line(Vector2 a, Vector2 b, float width, Color color) {
+    OverlayState& s = Begin();
+    const Screen& screen = engine_.GetScreen();
+    const Vector2 p = ToOverlay(screen, a), q = ToOverlay(screen, b);
+    const Vector2 d = q - p;
+    const float length = glm::length(d);
+    if (!(length > 0) || !(width > 0)) return;
+    const Vector2 side = Vector2(-d.y, d.x) * (0.5f * width / length);
+    GlyphCache& glyphs = GlyphCache::Shared();
+    const Vector2 white = glyphs.WhiteUv();
+    const Vector2 corners[4] = {p - side, q - side, q + side, p + side};
+    DrawListBuilder(s.list).Quad(glyphs.texture(), false, corners, white, white, color);
+}
+
+void GUI::Disc(Vector2 centre, float radius, Color color) {
+    OverlayState& s = Begin();
+    if (!(radius > 0)) return;
+    const Vector2 c = ToOverlay(engine_.GetScreen(), centre);
+    GlyphCache& glyphs = GlyphCache::Shared();
+    const Vector2 white = glyphs.WhiteUv();
+    DrawListBuilder b(s.list);
+    // A fan of slices, each a quad with two corners at the centre.
+    constexpr int kSlices = 24;
+    Vector2 prev = c + Vector2(radius, 0);
+    for (int i = 1; i <= kSlices; ++i) {
+        const float angle = 6.28318531f * static_cast<float>(i) / kSlices;
+        const Vector2 next = c + Vector2(std::cos(angle), std::sin(angle)) * radius;
+        const Vector2 corners[4] = {c, prev, next, c};
+        b.Quad(glyphs.texture(), false, corners, white, white, color);
+        prev = next;
+    }
 }
 
 const DrawList2D& GUI::DrawList() const {

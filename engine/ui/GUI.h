@@ -37,6 +37,11 @@ public:
     /// came up over it this frame.
     bool Button(const Rect& rect, std::string_view text, int fontSize = 16);
 
+    /// A straight line from `a` to `b`, `width` pixels wide.
+    void Line(Vector2 a, Vector2 b, float width, Color color);
+    /// A filled disc around `centre` of `radius` pixels (a sphere as a debug view draws one).
+    void Disc(Vector2 centre, float radius, Color color);
+
     /// The overlay: what the OnGUI calls of this frame added (screen pixels,
     /// origin bottom-left, as every DrawList2D). The same list object every
     /// frame, so the UI system can submit it in the render stage and the

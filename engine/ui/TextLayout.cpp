@@ -4,137 +4,48 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ui/RichText.h"
+
 namespace tw {
 
 namespace {
 
 constexpr float kItalicLean = 0.2f;  // horizontal lean per pixel of height
-constexpr size_t kMaxTag = 48;
-
-// Decodes one UTF-8 character at `i`, moving `i` past it; malformed bytes read as U+FFFD.
-uint32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int extra = 0;
-    uint32_t cp = 0;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp > 0x10FFFF ? 0xFFFD : cp;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-struct NamedColor {
-    const char* name;
-    Color color;
-};
-constexpr NamedColor kNamedColors[] = {
-    {"red", {1, 0, 0, 1}},          {"green", {0, 0.5f, 0, 1}},    {"blue", {0, 0, 1, 1}},
-    {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
-    {"cyan", {0, 1, 1, 1}},         {"aqua", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},
-    {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}},
-    {"purple", {0.5f, 0, 0.5f, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"lime", {0, 1, 0, 1}},
-    {"navy", {0, 0, 0.5f, 1}},      {"teal", {0, 0.5f, 0.5f, 1}},  {"olive", {0.5f, 0.5f, 0, 1}},
-    {"maroon", {0.5f, 0, 0, 1}},    {"silver", {0.75f, 0.75f, 0.75f, 1}},
-};
-
-std::string_view StripQuotes(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        return v.substr(1, v.size() - 2);
-    return v;
-}
 
 }  // namespace
 
-bool TextLayout::ParseColor(std::string_view v, Color& out) {
-    v = StripQuotes(v);
-    if (!v.empty() && v[0] == '#') {
-        if (v.size() != 7 && v.size() != 9) return false;
-        float ch[4] = {0, 0, 0, 1};
-        for (size_t k = 0; k * 2 + 1 < v.size(); ++k) {
-            const int hi = HexDigit(v[1 + k * 2]), lo = HexDigit(v[2 + k * 2]);
-            if (hi < 0 || lo < 0) return false;
-            ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-        }
-        out = {ch[0], ch[1], ch[2], ch[3]};
-        return true;
-    }
-    for (const NamedColor& n : kNamedColors)
-        if (v == n.name) {
-            out = n.color;
-            return true;
-        }
-    return false;
-}
+bool TextLayout::ParseColor(std::string_view v, Color& out) { return RichText::ParseColor(v, out); }
 
 void TextLayout::Parse(std::string_view text, const Settings& s) {
     chars_.clear();
     colorStack_.clear();
     sizeStack_.clear();
-    int bold = 0, italic = 0;
+    RichText::Open open;
     const int baseSize = std::max(1, static_cast<int>(std::lround(s.pixelSize)));
     size_t i = 0;
     while (i < text.size()) {
         if (s.richText && text[i] == '<') {
-            const size_t close = text.find('>', i + 1);
-            if (close != std::string_view::npos && close - i - 1 <= kMaxTag) {
-                const std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                if (tag == "b") {
-                    ++bold;
-                } else if (tag == "/b" && bold > 0) {
-                    --bold;
-                } else if (tag == "i") {
-                    ++italic;
-                } else if (tag == "/i" && italic > 0) {
-                    --italic;
-                } else if (tag.substr(0, 6) == "color=") {
-                    Color c;
-                    known = ParseColor(tag.substr(6), c);
-                    if (known) colorStack_.push_back(c);
-                } else if (tag == "/color" && !colorStack_.empty()) {
-                    colorStack_.pop_back();
-                } else if (tag.substr(0, 5) == "size=") {
-                    const std::string value(StripQuotes(tag.substr(5)));
-                    char* end = nullptr;
-                    const double n = std::strtod(value.c_str(), &end);
-                    known = !value.empty() && end && *end == '\0' && n > 0 && n <= 1000;
-                    if (known) sizeStack_.push_back(std::max(1, static_cast<int>(std::lround(n * s.unitScale))));
-                } else if (tag == "/size" && !sizeStack_.empty()) {
-                    sizeStack_.pop_back();
-                } else {
-                    known = false;
+            const RichText::Tag tag = RichText::ReadTag(text, i, open);
+            if (tag.kind != RichText::TagKind::None) {
+                open.Apply(tag);
+                switch (tag.kind) {
+                    case RichText::TagKind::Color: colorStack_.push_back(tag.color); break;
+                    case RichText::TagKind::EndColor: colorStack_.pop_back(); break;
+                    case RichText::TagKind::Size:
+                        sizeStack_.push_back(std::max(1, static_cast<int>(std::lround(tag.size * s.unitScale))));
+                        break;
+                    case RichText::TagKind::EndSize: sizeStack_.pop_back(); break;
+                    default: break;
                 }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
+                i += tag.length;
+                continue;
             }
         }
         Char c{};
-        c.codePoint = NextCodePoint(text, i);
+        c.codePoint = RichText::NextCodePoint(text, i);
         if (c.codePoint == '\r') continue;
-        c.bold = bold > 0;
-        c.italic = italic > 0;
+        c.bold = open.bold > 0;
+        c.italic = open.italic > 0;
         c.size = sizeStack_.empty() ? baseSize : sizeStack_.back();
         c.color = s.color;
         if (!colorStack_.empty()) {

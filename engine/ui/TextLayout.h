@@ -14,12 +14,10 @@ namespace tw {
 /// breaking, alignment and pixel snapping. Reuses its buffers, so laying out
 /// the same texts every frame does not allocate once warm.
 ///
-/// Rich text (when enabled): <b>bold</b>, <i>italic</i>, <color=#rrggbb>,
-/// <color=#rrggbbaa> or <color=name> (red, green, blue, white, black, yellow,
-/// cyan, magenta, grey, gray, orange, purple, brown, lime, navy, teal, olive,
-/// maroon, silver, aqua), <size=N> (font size in the text's own units). Tags
-/// nest; a tag that is not one of these, is malformed, or closes what is not
-/// open is shown as typed.
+/// Rich text (when enabled) is read as RichText reads it: <b>bold</b>,
+/// <i>italic</i>, <color=#rrggbb>, <color=#rrggbbaa> or <color=name>,
+/// <size=N> (font size in the text's own units). Tags nest; a tag that is not
+/// one of these, is malformed, or closes what is not open is shown as typed.
 class TextLayout {
 public:
     struct Settings {
@@ -57,8 +55,7 @@ public:
     /// The bounds of the laid-out lines, pixels.
     [[nodiscard]] const Rect& bounds() const { return bounds_; }
 
-    /// Parses a colour as rich text names one ("#rrggbb", "#rrggbbaa" or a
-    /// name); false when it is none of these.
+    /// Parses a colour as rich text names one (RichText::ParseColor).
     static bool ParseColor(std::string_view value, Color& out);
 
 private:

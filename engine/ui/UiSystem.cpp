@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,9 @@ void UiSystem::OnAdded() {
 
 void UiSystem::BeginFrame() {
     gui_->NewFrame();
+    if (!developerKeys) return;
+    if (const Input* input = GetEngine().Find<Input>(); input && input->GetKeyDown(kDeveloperKey))
+        developerOverlay = !developerOverlay;
 }
 
 void UiSystem::Render() {

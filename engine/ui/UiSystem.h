@@ -62,6 +62,14 @@ public:
     /// The immediate-mode overlay.
     [[nodiscard]] GUI& Gui() { return *gui_; }
 
+    /// Whether the developer key toggles the developer overlay (the window
+    /// build turns it on; headless runs and tests leave it off).
+    bool developerKeys = false;
+    /// Whether development views draw into the overlay (waypoints and the
+    /// like). Off in play; kDeveloperKey toggles it where developerKeys is on.
+    bool developerOverlay = false;
+    static constexpr const char* kDeveloperKey = "F3";
+
 private:
     EnabledSet<Canvas> canvases_;
     EnabledSet<ScrollRect> scrollRects_;

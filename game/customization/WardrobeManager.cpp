@@ -1,17 +1,15 @@
 #include "game/customization/WardrobeManager.h"
 
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/services/Application.h"
-#include "engine/ui/EventSystem.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/SceneInstance.h"
 #include "game/customization/Wardrobe.h"
+#include "game/tasks/TapManager.h"
 
 using namespace tw;
 
@@ -29,22 +27,7 @@ void WardrobeManager::WardrobeSelect(bool status) { wardrobe = status; }
 
 void WardrobeManager::Update() {
     if (!wardrobe) return;
-    Tap([this](Vector3 at) { SelectWarDrobe(at); });
-}
-
-void WardrobeManager::Tap(const std::function<void(Vector3)>& action) {
-    Engine& engine = GetEngine();
-    const Input& input = engine.Get<Input>();
-    if (!engine.Get<Application>().isMobilePlatform()) {
-        if (input.GetMouseButtonDown(0)) action(Vector3(input.mousePosition(), 0));
-        return;
-    }
-    const EventSystem* events = engine.Find<EventSystem>();
-    for (int i = 0; i < input.touchCount(); ++i) {
-        const Touch t = input.GetTouch(i);
-        if (events && events->IsPointerOverUI(t.fingerId)) continue;
-        if (t.phase == TouchPhase::Began) action(Vector3(t.position, 0));
-    }
+    if (TapManager* taps = TapManager::Instance(GetEngine())) taps->Tap([this](Vector3 at) { SelectWarDrobe(at); });
 }
 
 void WardrobeManager::SelectWarDrobe(Vector3 TapPosition) {

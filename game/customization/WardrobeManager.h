@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Component.h"
@@ -40,10 +38,6 @@ public:
 
     void Awake() override;
     void Update() override;
-
-private:
-    // Calls `action` with each new tap of this frame, as the tap manager does.
-    void Tap(const std::function<void(tw::Vector3)>& action);
 };
 
 }  // namespace game

@@ -1,13 +1,23 @@
 #include "game/cutscenes/TimelineManager.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/timeline/PlayableDirector.h"
+#include "engine/timeline/TimelineAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/camera/CameraManager.h"
+#include "game/camera/OrbitCamera.h"
+#include "game/core/GameManager.h"
 #include "game/core/SceneInstance.h"
+#include "game/cutscenes/TimelineHandler.h"
 
 using namespace tw;
 
@@ -19,13 +29,58 @@ TimelineManager* TimelineManager::Instance(const tw::Engine& engine) {
 
 void TimelineManager::Awake() { SceneInstance<TimelineManager>::Register(this); }
 
-void TimelineManager::Init() { isTimeLine(false); }
+void TimelineManager::Init() {
+    const GameManager* game = GameManager::Instance(GetEngine());
+    SceneObject* player = game ? game->PlayerObject() : nullptr;
+    Player = player ? player->GetComponent<TimelineHandler>() : nullptr;
+    const CameraManager* camera = CameraManager::Instance(GetEngine());
+    MainCamera = camera ? camera->MainCamera : Ref<OrbitCamera>();
+    isTimeLine(false);
+}
+
+void TimelineManager::PlayFromTimelines(Cutscene CurrentCutscene) {
+    PlayFromTimelines(static_cast<int>(CurrentCutscene));
+}
+
+void TimelineManager::PlayFromTimelines(int index) {
+    if (Custscens.empty()) {
+        Log::Error("TimelineManager: there is no cutscene to play (Custscens is empty)", this);
+        return;
+    }
+    PlayableDirector* director = playableDirector.Get();
+    if (!director) {
+        Log::Error("TimelineManager: there is no playableDirector to play cutscene " + std::to_string(index) + " on",
+                   this);
+        return;
+    }
+    // Past the end the last entry plays, below 0 the first.
+    const size_t last = Custscens.size() - 1;
+    const size_t entry = index < 0 ? 0 : std::min(static_cast<size_t>(index), last);
+    director->Play(Custscens[entry]);
+    if (Button* skip = SkipButton.Get()) {
+        skip->onClick.RemoveAllListeners();
+        Ref<TimelineManager> self(this);
+        skip->onClick.AddListener([self] {
+            if (TimelineManager* m = self.Get()) m->SkipCutscene();
+        });
+    }
+}
+
+void TimelineManager::SkipCutscene() {
+    // A stopped player has nothing to skip; setting its time would only move
+    // where the next cutscene starts.
+    PlayableDirector* director = playableDirector.Get();
+    if (!director || director->state() == PlayState::Stopped) return;
+    director->SetTime(std::max(0.0, director->duration() - kSkipLeaves));
+}
 
 void TimelineManager::SkipButtonHadler(bool skiable) {
     if (Button* b = SkipButton.Get()) b->GetSceneObject().SetActive(skiable);
 }
 
 void TimelineManager::isTimeLine(bool status) {
+    if (TimelineHandler* player = Player.Get()) player->IsTimeLine(status);
+    if (OrbitCamera* rig = MainCamera.Get()) rig->GetSceneObject().SetActive(!status);
     if (Camera* cam = CutsceneCamera.Get()) cam->GetSceneObject().SetActive(status);
     for (const Ref<SceneObject>& o : CutscenesHideObjects)
         if (o) o->SetActive(!status);
@@ -36,7 +91,8 @@ void TimelineManager::isTimeLine(bool status) {
         g->alpha = status ? 0.0f : 1.0f;
         g->blocksRaycasts = !status;
     }
-    if (!status) StartRoutine(Fading(0));
+    // The fade to clear runs on this object: it cannot while the object is off.
+    if (!status && GetSceneObject().activeInHierarchy()) StartRoutine(Fading(0));
 }
 
 Routine TimelineManager::Fading(float alpha) {
@@ -94,7 +150,14 @@ TW_REGISTER_COMPONENT(TimelineManager, tw::Component) {
     t.Field("CutscenesShowObject", &TimelineManager::CutscenesShowObject);
     t.Field("CutscenesHideObjects", &TimelineManager::CutscenesHideObjects);
     t.Field("HideUIElement", &TimelineManager::HideUIElement);
+    t.Field("playableDirector", &TimelineManager::playableDirector);
+    t.Field("Custscens", &TimelineManager::Custscens);
+    t.Field("Player", &TimelineManager::Player);
+    t.Field("MainCamera", &TimelineManager::MainCamera);
     t.Op("Init", &TimelineManager::Init);
+    t.Op1("PlayFromTimelines", static_cast<void (TimelineManager::*)(Cutscene)>(&TimelineManager::PlayFromTimelines));
+    t.Op1("PlayFromTimelines", static_cast<void (TimelineManager::*)(int)>(&TimelineManager::PlayFromTimelines));
+    t.Op("SkipCutscene", &TimelineManager::SkipCutscene);
     t.Op1("SkipButtonHadler", &TimelineManager::SkipButtonHadler);
     t.Op1("isTimeLine", &TimelineManager::isTimeLine);
     t.Op1("FadingAuto", &TimelineManager::FadingAuto);

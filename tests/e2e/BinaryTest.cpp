@@ -37,12 +37,33 @@ TEST(GameBinary, CheckNamesEveryFaultOfABrokenSceneAndFails) {
     EXPECT_NE(r.output.find(file + ": objects[1]"), std::string::npos) << "faults start with the file as given";
 }
 
+TEST(GameBinary, CheckNamesTheFileAndJsonPathOfEveryFaultOfABrokenTimeline) {
+    testsupport::TempDir content;
+    content.Write("scenes/SceneList.json", R"({ "scenes": [] })");
+    content.Write("timelines/Broken.timeline.json", R"({ "duration": -2, "tracks": [
+        { "name": "Camera", "type": "Transform", "keys": [ { "time": 1, "position": [0, 1, 0] }, { "time": 0.5, "position": [0, 2] } ] },
+        { "name": "Fade", "type": "Property", "property": "CanvasGroup.alpah", "keys": [ { "time": 0, "value": 1 } ] },
+        { "name": "Story", "type": "Signal", "signals": [ { "time": 2 } ], "clips": [] } ] })");
+    RunResult r = testsupport::Shell::Run("TW_CONTENT_DIR=" + content.Path() + " " + TW_BINARY_PATH + " --check");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    for (const char* line : {
+             "content/timelines/Broken.timeline.json: duration: a duration is 0",
+             "content/timelines/Broken.timeline.json: tracks[0].keys[1].time: comes at 0.5, before the key before it",
+             "content/timelines/Broken.timeline.json: tracks[0].keys[1].position: expected [x, y, z]",
+             "content/timelines/Broken.timeline.json: tracks[1].property: CanvasGroup has no field \"alpah\"",
+             "content/timelines/Broken.timeline.json: tracks[2].clips: unknown key \"clips\" in a Signal track",
+             "content/timelines/Broken.timeline.json: tracks[2].signals[0]: a signal needs a \"name\"",
+             "check: 6 fault(s)"}) {
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+}
+
 TEST(GameBinary, ACorruptSaveIsKeptAsideAndTheGameStillPlays) {
     testsupport::TempDir data;
     data.Write("store.db", std::string(4096, '\x5a'));
     RunResult r = RunBinary("--headless --scene GamePlay --fixed-dt 0.02 --frames 30 --data " + data.Path());
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("WakeUp Activity Start"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("WakingUp Activity Start"), std::string::npos) << r.output;
     bool keptAside = false;
     for (const auto& e : std::filesystem::directory_iterator(data.Path()))
         if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) keptAside = true;

@@ -53,8 +53,8 @@ TEST(MenusNetwork, TheCollectorGetsEveryScreenOfTheWay) {
         const size_t at = line.find("&cd=");
         screens += line.substr(at + 4, line.find('&', at + 4) - at - 4) + " ";
     }
-    for (const char* screen : {"MainMenu", "Level%20Selection", "WakeUp%20Activity%20Start",
-                               "WakeUp%20Activity%20Completed"})
+    for (const char* screen : {"MainMenu", "Level%20Selection", "WakingUp%20Activity%20Start",
+                               "WakingUp%20Activity%20Completed"})
         EXPECT_NE(screens.find(screen), std::string::npos) << screen << " not among " << screens;
 }
 

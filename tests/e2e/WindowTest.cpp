@@ -117,8 +117,11 @@ TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
         std::filesystem::create_directories(dir / "runtime");
         if (chown((dir / "runtime").c_str(), 65534, 65534) == 0) runtimeDir = " XDG_RUNTIME_DIR=" + (dir / "runtime");
     }
+    // The school run (level 3): the open sky over the street, no cutscene.
+    const std::string script =
+        dir.Write("shot.tws", "store set Activity 3\nscene GamePlay\nframes 120\nscreenshot " + shot + "\n");
     RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11" + runtimeDir,
-                            "--scene GamePlay --fixed-dt 0.0166667 --frames 120 --data " + dir.Path() + " --screenshot " + shot);
+                            "--scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() + " --script " + script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Window open with"), std::string::npos) << r.output;
     ExpectGameplayPicture(shot, 1280, 720);
@@ -151,6 +154,8 @@ TEST(WindowedGame, AClickOnTheHudReachesTheGame) {
     if (!x.ok()) GTEST_SKIP() << "Xvfb would not start on a free display";
     testsupport::TempDir dir;
     const std::string script = dir.Write("click.tws",
+                                         "store set Activity 3\n"
+                                         "scene GamePlay\n"
                                          "until active /UI/HUD/ActionButton timeout 10\n"
                                          "until inactive /UI/HUD/ActionButton timeout 120\n"
                                          "expect inactive /UI/HUD/ActionButton\n");
@@ -185,7 +190,8 @@ TEST(WindowedGame, AClickOnTheHudReachesTheGame) {
 
 TEST(HeadlessGame, ScriptScreenshotsRenderOffscreenOrSayWhyNot) {
     testsupport::TempDir dir;
-    const std::string script = dir.Write("shots.tws", "frames 120\nscreenshot first.png\n");
+    const std::string script =
+        dir.Write("shots.tws", "store set Activity 3\nscene GamePlay\nframes 120\nscreenshot first.png\n");
     RunResult r = RunBinary("", "--headless --scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() +
                                     " --screenshot-dir " + dir.Path() + " --script " + script);
     if (r.output.find("Rendering offscreen") == std::string::npos) {

@@ -351,6 +351,35 @@ TEST_F(AnimatorFixture, FaultyControllersNameTheFault) {
     }
 }
 
+TEST_F(AnimatorFixture, APlayableClipPosesTheBonesWithoutAControllerAndMovesNothing) {
+    // As a cutscene plays the father: his controller taken away, a clip at a time the timeline gives.
+    Animator* a = MakeCharacter(Controller(kSmall));
+    engine.Frames(2, kDt);
+    a->controller = nullptr;
+    auto walk = ProceduralClips::Get("Walk");
+    a->SetPlayableClip(walk, 0.25f);
+    const Vector3 start = character->GetTransform().position();
+    engine.Frames(1, kDt);
+    Pose expected;
+    expected.Clear(0);
+    walk->Sample(0.25f, 1, expected, nullptr);
+    expected.Finish();
+    const auto leg = static_cast<size_t>(HumanBone::LeftUpperLeg);
+    ASSERT_GT(expected.rotationWeights[leg], 0);
+    EXPECT_NEAR(glm::dot(a->GetBoneTransform(HumanBone::LeftUpperLeg)->localRotation(), expected.rotations[leg]), 1,
+                1e-5) << "the bind rotation of a built rig is the identity";
+    EXPECT_EQ(character->GetTransform().position(), start) << "a played clip has no root motion";
+
+    // The time is the player's: it does not run on by itself.
+    engine.Frames(10, kDt);
+    EXPECT_NEAR(glm::dot(a->GetBoneTransform(HumanBone::LeftUpperLeg)->localRotation(), expected.rotations[leg]), 1, 1e-5);
+    a->ClearPlayableClip();
+    a->controller = Controller(kSmall);
+    engine.Frames(1, kDt);
+    EXPECT_TRUE(a->GetCurrentStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(a->playableClip(), nullptr);
+}
+
 TEST_F(AnimatorFixture, UnknownParametersWarnAndChangeNothing) {
     Animator* a = MakeCharacter(Controller(kSmall));
     LogCapture log;

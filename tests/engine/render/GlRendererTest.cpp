@@ -300,6 +300,7 @@ TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
     game::AddGameSystems(engine);  // beside the renderer this test draws with
     engine.Get<Store>().OpenInMemory();
+    engine.Get<Store>().SetInt("Activity", 3);  // the school run: no cutscene over the scene
     SceneLoader::InstallSceneFactory(engine);
     SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
     for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();

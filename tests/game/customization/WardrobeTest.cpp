@@ -8,6 +8,7 @@
 #include "game/camera/CameraManager.h"
 #include "game/customization/Wardrobe.h"
 #include "game/customization/WardrobeManager.h"
+#include "game/tasks/TapManager.h"
 #include "tests/game/core/SpineFixture.h"
 
 namespace game {
@@ -23,6 +24,7 @@ constexpr const char* kRoom = R"(
       { "type": "BoxCollider", "size": [1, 2, 1] }, { "type": "Wardrobe" } ] },
   { "name": "Glass", "position": [-1, 1, -2], "components": [ { "type": "BoxCollider", "size": [1.5, 3, 0.1] } ] },
   { "name": "Wardrobes", "components": [ { "type": "WardrobeManager", "WardrobeMask": 512 } ] },
+  { "name": "Taps", "components": [ { "type": "TapManager" } ] },
   { "name": "Buttons", "components": [ { "type": "Canvas" } ], "children": [
     { "name": "Corner", "rect": { "anchorMin": [0, 0], "anchorMax": [0.5, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0] },
       "components": [ { "type": "Image" }, { "type": "Button" } ] } ] }
@@ -88,12 +90,14 @@ TEST_F(WardrobeTest, ATapOnAWardrobeWhileSelectingPutsItsTexturesOn) {
 TEST_F(WardrobeTest, OnAPhoneATouchOnTheUiNeverReachesTheWardrobeBehindIt) {
     manager->WardrobeSelect(true);
     app.SetPlatform(tw::RuntimePlatform::Android);
+    Get<TapManager>("/Taps")->Init();  // as the scene's start does
     TouchAt(1, ScreenOf("/Left"));  // under the button that covers the left half
     EXPECT_EQ(dad->mainTexture, nullptr);
     TouchAt(2, ScreenOf("/Right"));
     EXPECT_EQ(dad->mainTexture, checks);
     // On the desktop a click counts even over the UI.
     app.SetPlatform(tw::RuntimePlatform::Desktop);
+    Get<TapManager>("/Taps")->Init();
     ClickAt(ScreenOf("/Left"));
     EXPECT_EQ(dad->mainTexture, stripes);
 }

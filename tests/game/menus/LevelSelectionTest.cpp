@@ -90,8 +90,8 @@ TEST_F(LevelSelectionTest, PlayingALevelStoresItShowsAnInterstitialAndOpensThatA
     for (int i = 0; i < 10 && engine.ActiveScene().GetName() != "GamePlay"; ++i) engine.Step(kDt);
     ASSERT_EQ(engine.ActiveScene().GetName(), "GamePlay");
     engine.Step(kDt);
-    EXPECT_TRUE(Active("/Activities/SchoolRun"));
-    EXPECT_FALSE(Active("/Activities/WakeUp"));
+    EXPECT_TRUE(Active("/Activities/BreakfastTime"));
+    EXPECT_FALSE(Active("/Activities/WakingUp"));
 }
 
 TEST_F(LevelSelectionTest, BackGoesToTheMainMenuWithoutAnAdvert) {

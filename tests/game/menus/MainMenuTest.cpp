@@ -60,8 +60,8 @@ TEST_F(MainMenuTest, WithoutAnalyticsTheMenuLogsTheFailureAndStillWorks) {
                                                 "https://play.google.com/store/apps/developer?id=Tamblewick"}));
     Click("/UI/PlayButton");
     EXPECT_TRUE(Active("/UI/Loading"));
-    for (int i = 0; i < 10 && engine.ActiveScene().GetName() != "LevelSelection"; ++i) engine.Step(kDt);
-    EXPECT_EQ(engine.ActiveScene().GetName(), "LevelSelection");
+    for (int i = 0; i < 10 && engine.ActiveScene().GetName() != "CharacterCustomization"; ++i) engine.Step(kDt);
+    EXPECT_EQ(engine.ActiveScene().GetName(), "CharacterCustomization") << "play leads through the dressing screen";
 }
 
 TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
