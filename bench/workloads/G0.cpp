@@ -1,4 +1,4 @@
-// Whole-process workload G0: the gameplay scene's CPU frame without drawing
+// Whole-process workload G0: the test area's gameplay CPU frame without drawing
 // (physics, animation, IK, logic, UI events), and the heap allocations its
 // frames make. Three phases of 1,000 frames at 1/60 s after 120 warm-up
 // frames: the father standing, the father walking in a circle (stick held
@@ -20,7 +20,6 @@
 #include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSystems.h"
-#include "game/core/StoredKeys.h"
 
 namespace {
 std::atomic<unsigned long> gAllocations{0};
@@ -68,11 +67,9 @@ int main() {
     // render list is built, nothing is drawn.
     game::AddGameSystems(engine);
     engine.Get<Store>().OpenInMemory();
-    // The school run (level 3): the father free to walk and drive, as measured before.
-    engine.Get<Store>().SetInt(game::StoredKeys::kActivity, 3);
     SceneLoader::InstallSceneFactory(engine);
 
-    SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve("GamePlay"));
+    SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve("TestArea"));
     if (!r.scene) {
         std::fprintf(stderr, "G0: the gameplay scene has faults\n");
         return 1;

@@ -1,4 +1,4 @@
-// Whole-process workload R0: frame time of the first gameplay scene drawn at
+// Whole-process workload R0: frame time of the fixed test area (TestArea) drawn at
 // 1280 x 720 by the OpenGL renderer (Mesa's software renderer on a machine
 // without a GPU), in a window when there is a display, offscreen otherwise.
 // 60 warm-up frames, then 300 timed frames at a fixed 1/60 s step; each frame
@@ -57,7 +57,8 @@ int main() {
     GlRenderer* gl = renderer.get();
     engine.Get<RenderSystem>().SetRenderer(std::move(renderer));
 
-    const std::string first = SceneManager::SceneList().empty() ? "GamePlay" : SceneManager::SceneList().front().name;
+    // The fixed test area, so that the figures compare from one change to the next.
+    const std::string first = "TestArea";
     SceneLoader::Result r = SceneLoader::LoadScene(SceneManager::Resolve(first));
     if (!r.scene) {
         std::fprintf(stderr, "R0: scene %s has faults\n", first.c_str());

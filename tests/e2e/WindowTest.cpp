@@ -117,9 +117,8 @@ TEST(WindowedGame, OpensAWindowUnderXvfbAndShowsTheLitScene) {
         std::filesystem::create_directories(dir / "runtime");
         if (chown((dir / "runtime").c_str(), 65534, 65534) == 0) runtimeDir = " XDG_RUNTIME_DIR=" + (dir / "runtime");
     }
-    // The school run (level 3): the open sky over the street, no cutscene.
-    const std::string script =
-        dir.Write("shot.tws", "store set Activity 3\nscene GamePlay\nframes 120\nscreenshot " + shot + "\n");
+    // The test area: the open sky over its floor, no cutscene.
+    const std::string script = dir.Write("shot.tws", "scene TestArea\nframes 120\nscreenshot " + shot + "\n");
     RunResult r = RunBinary(x.env() + " SDL_VIDEODRIVER=x11" + runtimeDir,
                             "--scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() + " --script " + script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -154,8 +153,7 @@ TEST(WindowedGame, AClickOnTheHudReachesTheGame) {
     if (!x.ok()) GTEST_SKIP() << "Xvfb would not start on a free display";
     testsupport::TempDir dir;
     const std::string script = dir.Write("click.tws",
-                                         "store set Activity 3\n"
-                                         "scene GamePlay\n"
+                                         "scene TestArea\n"
                                          "until active /UI/HUD/ActionButton timeout 10\n"
                                          "until inactive /UI/HUD/ActionButton timeout 120\n"
                                          "expect inactive /UI/HUD/ActionButton\n");
@@ -191,7 +189,7 @@ TEST(WindowedGame, AClickOnTheHudReachesTheGame) {
 TEST(HeadlessGame, ScriptScreenshotsRenderOffscreenOrSayWhyNot) {
     testsupport::TempDir dir;
     const std::string script =
-        dir.Write("shots.tws", "store set Activity 3\nscene GamePlay\nframes 120\nscreenshot first.png\n");
+        dir.Write("shots.tws", "scene TestArea\nframes 120\nscreenshot first.png\n");
     RunResult r = RunBinary("", "--headless --scene GamePlay --fixed-dt 0.0166667 --data " + dir.Path() +
                                     " --screenshot-dir " + dir.Path() + " --script " + script);
     if (r.output.find("Rendering offscreen") == std::string::npos) {

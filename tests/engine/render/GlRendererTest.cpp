@@ -300,9 +300,8 @@ TEST_F(GlRendererTest, GameplaySceneScreenshotShowsSkyGroundAndHud) {
     ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
     game::AddGameSystems(engine);  // beside the renderer this test draws with
     engine.Get<Store>().OpenInMemory();
-    engine.Get<Store>().SetInt("Activity", 3);  // the school run: no cutscene over the scene
     SceneLoader::InstallSceneFactory(engine);
-    SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
+    SceneLoader::Result r = SceneLoader::LoadScene("TestArea");
     for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
     ASSERT_TRUE(r.scene);
     engine.SetActiveScene(std::move(r.scene));

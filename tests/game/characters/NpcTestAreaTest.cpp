@@ -12,7 +12,6 @@
 #include "game/characters/Actions.h"
 #include "game/characters/NPCStateManager.h"
 #include "game/core/GameManager.h"
-#include "game/core/StoredKeys.h"
 #include "tests/game/core/SpineFixture.h"
 
 using namespace tw;
@@ -23,8 +22,7 @@ namespace {
 class NpcTestAreaTest : public testsupport::SpineTest {
 protected:
     void StartGamePlay() {
-        engine.Get<Store>().SetInt(game::StoredKeys::kActivity, 3);  // the school run leaves the father free to walk
-        auto r = SceneLoader::LoadScene("GamePlay");
+        auto r = SceneLoader::LoadScene("TestArea");
         ASSERT_TRUE(r.scene) << (r.faults.empty() ? std::string() : r.faults.front().ToString());
         engine.SetActiveScene(std::move(r.scene));
         // The father's own body, made kinematic so that the test can place him.
