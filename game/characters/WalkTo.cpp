@@ -1,5 +1,6 @@
 #include "game/characters/WalkTo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/vehicle/CarController.h"
 #include "game/characters/PlayerInput.h"
 #include "game/core/GameManager.h"
 
@@ -32,6 +34,32 @@ void ReleaseAxes(InputFeed& feed) {
     const float released = std::numeric_limits<float>::quiet_NaN();
     feed.SetAxis("Horizontal", released);
     feed.SetAxis("Vertical", released);
+}
+
+// The car the player drives, or null while he walks.
+CarController* DrivenCar(Engine& engine) {
+    GameManager* manager = GameManager::Instance(engine);
+    if (!manager || !manager->PlayerisDriving) return nullptr;
+    return manager->Car.Get();
+}
+
+// A driver's hands for one frame: the wheel turned towards the target (full
+// lock at the car's largest steering angle) and the pedal holding a speed
+// that falls as the target nears or lies off to the side, so the car takes
+// its corners slowly and never overshoots by much.
+void Steer(InputFeed& feed, const CarController& car, Vector3 toTarget, float distance) {
+    const Transform& body = car.GetTransform();
+    Vector3 heading = Flat(body.forward());
+    if (glm::length(heading) < 1e-4f) heading = math::Forward();
+    heading = glm::normalize(heading);
+    const Vector3 dir = toTarget / distance;
+    // Signed angle from the heading to the target, degrees; positive: to the right (+Y up, left-handed).
+    const float angle = glm::degrees(std::atan2(heading.z * dir.x - heading.x * dir.z, glm::dot(heading, dir)));
+    const float lock = car.maxSteerAngle > 1 ? car.maxSteerAngle : 30.0f;
+    feed.SetAxis("Horizontal", std::clamp(angle / lock, -1.0f, 1.0f));
+    const float turn = std::clamp(std::abs(angle) / 90.0f, 0.0f, 1.0f);
+    const float wanted = std::min(kDriveToCruiseSpeed * (1 - 0.7f * turn), 1.0f + distance * 0.8f);
+    feed.SetAxis("Vertical", std::clamp((wanted - car.forwardSpeed()) * 0.5f, -1.0f, 1.0f));
 }
 
 }  // namespace
@@ -64,9 +92,12 @@ bool WalkTo(Engine& engine, const std::string& path, double timeout, const std::
             error = !target ? path + " was destroyed during the walk" : "the player was destroyed during the walk";
             break;
         }
-        const Vector3 toTarget = Flat(target->GetTransform().position() - player->GetTransform().position());
+        // At the wheel the car is what moves: it counts from its own centre.
+        const CarController* car = DrivenCar(engine);
+        const Vector3 from = car ? car->GetTransform().position() : player->GetTransform().position();
+        const Vector3 toTarget = Flat(target->GetTransform().position() - from);
         distance = glm::length(toTarget);
-        if (distance <= kWalkToArrivalRadius) {
+        if (distance <= (car ? kDriveToArrivalRadius : kWalkToArrivalRadius)) {
             arrived = true;
             break;
         }
@@ -74,6 +105,11 @@ bool WalkTo(Engine& engine, const std::string& path, double timeout, const std::
             error = fmt::format("the player did not reach {} within {} s ({:.2f} m away)", path, str::FormatFloat(timeout),
                                 distance);
             break;
+        }
+        if (car) {
+            Steer(feed, *car, toTarget, distance);
+            stepFrame();
+            continue;
         }
         // Solve the player's own mapping (vertical along the flattened camera
         // forward, horizontal along the camera right) for the wanted direction.

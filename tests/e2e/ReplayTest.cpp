@@ -32,7 +32,7 @@ TEST(Replay, TwoRunsWithTheSameSeedPrintTheSameLog) {
 TEST(Replay, BoughtClothesAreStillOwnedAndWornAfterARestart) {
     testsupport::TempDir data;
     const RunResult shop = Play("shop.tws", data.Path(), "1");
-    ASSERT_NE(shop.output.find("script: 22 passed, 0 failed"), std::string::npos) << shop.output;
+    ASSERT_NE(shop.output.find("script: 39 passed, 0 failed"), std::string::npos) << shop.output;
     const RunResult again = Play("runs/shop_reopen.tws", data.Path(), "1");
     EXPECT_NE(again.output.find("script: 9 passed, 0 failed"), std::string::npos) << again.output;
 }

@@ -12,6 +12,7 @@
 #include "game/camera/OrbitCamera.h"
 #include "game/characters/PlayerInput.h"
 #include "game/characters/PlayerMovement.h"
+#include "game/characters/WalkTo.h"
 #include "game/core/GameManager.h"
 #include "tests/game/core/SpineFixture.h"
 
@@ -43,7 +44,8 @@ protected:
         SpineTest::SetUp();
         Json scene = Json::parse(testsupport::SpineSceneJson(
             "[]",
-            R"({ "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
+            R"({ "name": "Floor", "position": [0, -0.5, 0], "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ],
+                 "children": [ { "name": "Ahead", "position": [12, 0.5, 18] }, { "name": "Behind", "position": [0, 0.5, -12] } ] },
                { "prefab": "camera/CameraRig", "name": "CameraRig" },
                { "prefab": "vehicles/Car", "name": "Car", "position": [5, 0.55, 0], "set": { "CarController.canControl": true } },
                { "name": "GetIn", "active": false, "components": [ { "type": "EventTriggers", "OnEnableEvent": [
@@ -162,6 +164,29 @@ TEST_F(DrivingTest, ReleasingTheCameraFocusInTheCarLeavesTheWalkingControlsOff) 
     EXPECT_LT(math::Angle(player.rotation(), seat.rotation()), 1.0f) << "he sits facing the way the car does";
     gm->Drive(false);
     EXPECT_EQ(Now(), kWalking);
+}
+
+// At the wheel, walkto drives: through a point ahead and to the right, then
+// round to a point behind where the car started, each to within the car's
+// arrival radius, and lets go of the controls there.
+TEST_F(DrivingTest, WalkToAtTheWheelDrivesTheCarThroughPointsAndLetsGo) {
+    RunFor(1);
+    Find("/GetIn")->SetActive(true);
+    struct Leg {
+        const char* path;
+        Vector3 at;
+    } legs[] = {{"/Floor/Ahead", Vector3(12, 0, 18)}, {"/Floor/Behind", Vector3(0, 0, -12)}};
+    for (const Leg& leg : legs) {
+        std::string error;
+        ASSERT_TRUE(game::WalkTo(engine, leg.path, 40, [this] { engine.Step(kDt); }, error)) << leg.path << ": " << error;
+        Vector3 off = car->GetTransform().position() - leg.at;
+        off.y = 0;
+        EXPECT_LE(math::Length(off), game::kDriveToArrivalRadius) << leg.path;
+        EXPECT_TRUE(gm->PlayerisDriving);
+    }
+    engine.Step(kDt);
+    EXPECT_EQ(engine.Get<Input>().GetAxis("Horizontal"), 0);
+    EXPECT_EQ(engine.Get<Input>().GetAxis("Vertical"), 0);
 }
 
 TEST_F(DrivingTest, RigidBodyHandleMakesThePlayersBodyKinematicOrDynamic) {
