@@ -52,6 +52,19 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
+// The number of the last line that holds a command.
+int LastCommandLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, error;
+    std::vector<std::string> words;
+    int n = 0, last = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        if (ScriptRunner::Tokenize(line, words, error) && !words.empty()) last = n;
+    }
+    return last;
+}
+
 // One day's play: the runner that carries out every step, the frame hook that
 // watches the game's clock and takes the pictures, and the steps themselves.
 class Day {
@@ -177,18 +190,9 @@ private:
         if (!in) throw Stuck{where + ": the level's autoplay script cannot be read"};
         std::stringstream text;
         text << in.rdbuf();
-        std::istringstream lines(text.str());
-        std::string line, error;
-        std::vector<std::string> words;
-        int lineNo = 0, last = 0;
-        while (std::getline(lines, line)) {
-            ++lineNo;
-            if (!ScriptRunner::Tokenize(line, words, error)) throw Stuck{where + ":" + std::to_string(lineNo) + ": " + error};
-            if (words.empty()) continue;
-            last = lineNo;
-            if (std::string why = ScriptVerbs::NotAPlayersVerb(words); !why.empty())
-                throw Stuck{where + ":" + std::to_string(lineNo) + ": " + why};
-        }
+        const Autoplay::Refusal refusal = Autoplay::CheckLevelScript(text.str());
+        if (!refusal.reason.empty()) throw Stuck{where + ":" + std::to_string(refusal.line) + ": " + refusal.reason};
+        const int last = LastCommandLine(text.str());
 
         level_ = n;
         levelStart_ = engine_.GetTime().time();
@@ -277,6 +281,18 @@ private:
 };
 
 }  // namespace
+
+Autoplay::Refusal Autoplay::CheckLevelScript(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line, error;
+    std::vector<std::string> words;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        if (!ScriptRunner::Tokenize(line, words, error)) return {n, error};
+        if (words.empty()) continue;
+        if (std::string why = ScriptVerbs::NotAPlayersVerb(words); !why.empty()) return {n, why};
+    }
+    return {};
+}
 
 Autoplay::Autoplay(tw::Engine& engine, Hooks hooks, std::ostream& out)
     : engine_(engine), hooks_(std::move(hooks)), out_(out) {}

@@ -48,6 +48,15 @@ public:
     /// launch does, and plays on until level 9 has completed or a step fails.
     Result PlayDay();
 
+    /// Where a level's autoplay script may not be played: the first line that
+    /// cannot be read or uses a verb that is not a player's, and why (line 0 and
+    /// an empty reason when it may). Checked before the level plays, and by --check.
+    struct Refusal {
+        int line = 0;
+        std::string reason;
+    };
+    [[nodiscard]] static Refusal CheckLevelScript(const std::string& text);
+
     /// "autoplay: 10 of 10 levels completed in G s of game time (W s wall)", or
     /// "autoplay: stuck ..." with where and why.
     [[nodiscard]] static std::string Report(const Result& result);
