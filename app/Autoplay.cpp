@@ -127,13 +127,15 @@ private:
             watchdog_ = "the level has run for " + std::to_string(int(kLevelLimit)) + " s of game time";
             runner_.RequestQuit();
         }
-        if (gallery_ && !pictureTaken_ && time.time() - levelStart_ >= PictureMoment(level_)) {
-            pictureTaken_ = true;
-            std::string error;
-            const std::string file = "level" + std::to_string(level_) + ".png";
-            if (!hooks_.screenshot || !hooks_.screenshot(file, error))
-                Log::Error("No picture of level " + std::to_string(level_) + ": " + (error.empty() ? "no renderer" : error));
-        }
+        if (gallery_ && !pictureTaken_ && time.time() - levelStart_ >= PictureMoment(level_)) TakePicture();
+    }
+
+    void TakePicture() {
+        pictureTaken_ = true;
+        std::string error;
+        const std::string file = "level" + std::to_string(level_) + ".png";
+        if (!hooks_.screenshot || !hooks_.screenshot(file, error))
+            Log::Error("No picture of level " + std::to_string(level_) + ": " + (error.empty() ? "no renderer" : error));
     }
 
     // Runs the driver's own lines (any verbs: launching the game and reading its
@@ -185,7 +187,7 @@ private:
     // Level n's script, refused whole when it uses a verb that is not a player's.
     void PlayLevel(int n, const std::string& name) {
         const std::string file = Content::PathOf("autoplay/level" + std::to_string(n) + ".tws");
-        const std::string where = "in level " + std::to_string(n) + " (" + name + ") at " + file;
+        const std::string where = "in level " + std::to_string(n) + " (" + name + ") at " + Content::DisplayPath(file);
         std::ifstream in(file);
         if (!in) throw Stuck{where + ": the level's autoplay script cannot be read"};
         std::stringstream text;
@@ -206,6 +208,8 @@ private:
                         Quote(name + " Activity Completed") + " timeout 2\n");
         if (const auto& f = runner_.failure())
             throw Stuck{where + ":" + std::to_string(last) + ": the script ended before the level completed (" + f->what + ")"};
+        // A level that ended before its moment has its picture taken at its end.
+        if (gallery_ && !pictureTaken_) TakePicture();
         level_ = -1;
     }
 

@@ -112,19 +112,22 @@ std::vector<LoadFault> ContentCheck::CheckAll() {
         auto faults = CheckFile(f, Content::DisplayPath(f));
         for (LoadFault& fault : faults) AddUniqueFault(out, std::move(fault));
     }
-    // The autoplay's level scripts: one a level, a player's verbs only.
-    for (int n = 0; n < Autoplay::kLevels; ++n) {
-        const std::string file = Content::PathOf("autoplay/level" + std::to_string(n) + ".tws");
-        std::ifstream in(file);
-        if (!in) {
-            out.push_back({Content::DisplayPath(file), "", "missing: the autoplay plays each level from its script"});
-            continue;
+    // The autoplay's level scripts, where the content has them: one a level,
+    // a player's verbs only.
+    if (!Content::ListFiles("autoplay", ".tws").empty()) {
+        for (int n = 0; n < Autoplay::kLevels; ++n) {
+            const std::string file = Content::PathOf("autoplay/level" + std::to_string(n) + ".tws");
+            std::ifstream in(file);
+            if (!in) {
+                out.push_back({Content::DisplayPath(file), "", "missing: the autoplay plays each level from its script"});
+                continue;
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            const Autoplay::Refusal refusal = Autoplay::CheckLevelScript(text.str());
+            if (!refusal.reason.empty())
+                out.push_back({Content::DisplayPath(file), "line " + std::to_string(refusal.line), refusal.reason});
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        const Autoplay::Refusal refusal = Autoplay::CheckLevelScript(text.str());
-        if (!refusal.reason.empty())
-            out.push_back({Content::DisplayPath(file), "line " + std::to_string(refusal.line), refusal.reason});
     }
     return out;
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/Shell.h"
 #include "tests/support/TempDir.h"
@@ -31,7 +34,7 @@ std::string ContentWithLevel0(const testsupport::TempDir& dir, const std::string
 TEST(Autoplay, NamesTheLevelFileLineAndReasonWhereTheDayGetsStuck) {
     struct Case {
         const char* level0;
-        std::string stuckAt;  // after "autoplay: stuck in level 0 (WakingUp) at <file>"
+        const char* stuckAt;  // after "autoplay: stuck in level 0 (WakingUp) at content/autoplay/level0.tws"
     } cases[] = {
         {"until active /UI/SkipButton timeout 5\nstore set Cash 5000\n",
          ":2: \"store set\" is not a player's verb: a level's autoplay script uses only "},
@@ -40,15 +43,22 @@ TEST(Autoplay, NamesTheLevelFileLineAndReasonWhereTheDayGetsStuck) {
         {"until active /UI/SkipButton timeout 5\n\n",
          ":1: the script ended before the level completed (until active /UI/HUD/ActivityCompletePanel"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level0);
-        testsupport::TempDir dir;
-        const std::string content = ContentWithLevel0(dir, c.level0);
-        testsupport::Shell::Result r = testsupport::Shell::Run("TW_CONTENT_DIR=" + content + " " + TW_BINARY_PATH +
-                                                               " --headless --autoplay --seed 1");
+    // The three runs at once: each plays the splash and the menus first.
+    testsupport::TempDir dirs[std::size(cases)];
+    std::vector<std::future<testsupport::Shell::Result>> runs;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string content = ContentWithLevel0(dirs[i], cases[i].level0);
+        runs.push_back(std::async(std::launch::async, [content] {
+            return testsupport::Shell::Run("TW_CONTENT_DIR=" + content + " " + TW_BINARY_PATH +
+                                           " --headless --autoplay --seed 1");
+        }));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].level0);
+        const testsupport::Shell::Result r = runs[i].get();
         EXPECT_EQ(r.exitCode, 1) << r.output;
         const std::string stuck =
-            "autoplay: stuck in level 0 (WakingUp) at " + content + "/autoplay/level0.tws" + c.stuckAt;
+            "autoplay: stuck in level 0 (WakingUp) at content/autoplay/level0.tws" + std::string(cases[i].stuckAt);
         EXPECT_NE(r.output.find(stuck), std::string::npos) << stuck << "\n" << r.output;
         EXPECT_EQ(r.output.find("levels completed"), std::string::npos);
     }
