@@ -1,7 +1,10 @@
 #include "app/ContentCheck.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "app/Autoplay.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/AssetDatabase.h"
@@ -108,6 +111,23 @@ std::vector<LoadFault> ContentCheck::CheckAll() {
     for (const std::string& f : files) {
         auto faults = CheckFile(f, Content::DisplayPath(f));
         for (LoadFault& fault : faults) AddUniqueFault(out, std::move(fault));
+    }
+    // The autoplay's level scripts, where the content has them: one a level,
+    // a player's verbs only.
+    if (!Content::ListFiles("autoplay", ".tws").empty()) {
+        for (int n = 0; n < Autoplay::kLevels; ++n) {
+            const std::string file = Content::PathOf("autoplay/level" + std::to_string(n) + ".tws");
+            std::ifstream in(file);
+            if (!in) {
+                out.push_back({Content::DisplayPath(file), "", "missing: the autoplay plays each level from its script"});
+                continue;
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            const Autoplay::Refusal refusal = Autoplay::CheckLevelScript(text.str());
+            if (!refusal.reason.empty())
+                out.push_back({Content::DisplayPath(file), "line " + std::to_string(refusal.line), refusal.reason});
+        }
     }
     return out;
 }

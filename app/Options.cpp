@@ -21,6 +21,10 @@ std::string UsageText() {
   --screenshot-dir DIR   where the script's screenshot command writes
   --quality Q            renderer quality: low, medium (default) or high
   --seed N               the random seed (a whole number); the same seed replays the same choices
+  --autoplay             play the day from the splash to the end of level 9 through a player's inputs
+                         (content/autoplay); on a fresh store, in memory unless --data is given (its store
+                         is cleared); headless, every frame is 1/60 s unless --fixed-dt says otherwise;
+                         with --screenshot-dir, a picture of each level (levelN.png)
   --check [FILE...]      validate all content (or just these scene or prefab files) and exit
   --help                 this text
 )";
@@ -41,6 +45,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--check") {
             o.check = true;
             while (i + 1 < argc && !tw::str::StartsWith(argv[i + 1], "--")) o.checkFiles.emplace_back(argv[++i]);
@@ -98,6 +104,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    // The autoplay starts where a player does and plays by itself.
+    if (o.autoplay) {
+        for (auto [given, flag] : {std::pair{!o.script.empty(), "--script"}, std::pair{!o.scene.empty(), "--scene"},
+                                   std::pair{o.frames.has_value(), "--frames"}, std::pair{o.check, "--check"}}) {
+            if (given) {
+                error = std::string("--autoplay plays the day from the splash; it does not go with ") + flag;
+                return std::nullopt;
+            }
+        }
+        if (o.headless && !o.fixedDt) o.fixedDt = 1.0 / 60.0;
     }
     return o;
 }

@@ -89,7 +89,13 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     const std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
     application.SetDataPath(dataDir);
     // Reports a missing, locked or corrupt file itself and goes on in memory.
-    engine.Get<Store>().Open(dataDir);
+    // The autoplay plays on a fresh store: without --data it never touches the
+    // player's saved progress.
+    if (options.autoplay && options.dataDir.empty()) {
+        engine.Get<Store>().OpenInMemory();
+    } else {
+        engine.Get<Store>().Open(dataDir);
+    }
     game::PlayerSettings::Apply(engine);
     if (!options.platform.empty()) application.SetPlatform(*Application::ParsePlatform(options.platform));
 

@@ -77,7 +77,8 @@ void ScriptRunner::RunText(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     line_ = 0;
-    while (!quit_ && std::getline(in, line)) {
+    failure_.reset();
+    while (!quit_ && !(stopOnFailure_ && failure_) && std::getline(in, line)) {
         ++line_;
         RunLine(line);
     }
@@ -86,6 +87,7 @@ void ScriptRunner::RunText(const std::string& text) {
 void ScriptRunner::Error(const std::string& message) {
     ++errors_;
     ++failed_;
+    if (!failure_) failure_ = Failure{line_, message};
     out_ << "ERROR line " << line_ << ": " << message << std::endl;
 }
 
@@ -98,6 +100,7 @@ void ScriptRunner::Frames(long long n) {
 
 void ScriptRunner::Fail(const std::string& what) {
     ++failed_;
+    if (!failure_) failure_ = Failure{line_, what};
     out_ << "FAIL line " << line_ << ": " << what << std::endl;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ public:
     [[nodiscard]] int failed() const { return failed_; }
     [[nodiscard]] int errors() const { return errors_; }
     [[nodiscard]] bool quitRequested() const { return quit_; }
+
+    /// The first FAIL or ERROR of the last RunFile or RunText: its line and
+    /// what it said (the text after "FAIL line N: " or "ERROR line N: ").
+    struct Failure {
+        int line = 0;
+        std::string what;
+    };
+    [[nodiscard]] const std::optional<Failure>& failure() const { return failure_; }
+    /// Whether a run stops at its first FAIL or ERROR (the autoplay does: a level
+    /// that missed a step cannot go on). Off by default: a script runs to its end.
+    void SetStopOnFailure(bool stop) { stopOnFailure_ = stop; }
     /// "script: N passed, M failed"
     [[nodiscard]] std::string Summary() const;
     /// 0 when every check passed and every command could be carried out.
@@ -78,6 +90,8 @@ private:
     int line_ = 0;
     int passed_ = 0, failed_ = 0, errors_ = 0;
     bool quit_ = false;
+    bool stopOnFailure_ = false;
+    std::optional<Failure> failure_;
     std::vector<tw::LogEntry> seen_;
     int sink_ = 0;
 };

@@ -299,7 +299,7 @@ const std::vector<Verb> kVerbs = {
          int n = ArgInt(w, 1, "a frame count");
          if (n < 0) throw CommandError("a frame count is not negative");
          r.Frames(n);
-     }},
+     }, true},
     {{"wait", "wait SECONDS", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          double s = ArgNumber(w, 1, "seconds");
@@ -310,7 +310,7 @@ const std::vector<Verb> kVerbs = {
                  throw CommandError("game time is frozen (time scale 0): the wait cannot end");
              r.Frames(1);
          }
-     }},
+     }, true},
     {{"until", "until CHECK [timeout SECONDS]", 1, kAnyCount},
      [](ScriptRunner& r, const Words& w) {
          Words check(w.begin() + 1, w.end());
@@ -328,7 +328,7 @@ const std::vector<Verb> kVerbs = {
              r.Frames(1);
          }
          r.Fail("until " + str::Join(check, " ") + " (timed out; got " + got + ")");
-     }},
+     }, true},
     {{"expect", "expect CHECK", 1, kAnyCount},
      [](ScriptRunner& r, const Words& w) {
          Words check(w.begin() + 1, w.end());
@@ -338,7 +338,7 @@ const std::vector<Verb> kVerbs = {
          } else {
              r.Fail(str::Join(check, " ") + " (got " + got + ")");
          }
-     }},
+     }, true},
     {{"call", "call PATH Component.Operation [ARG]", 2, 3},
      [](ScriptRunner& r, const Words& w) {
          Json entry = {{"target", w[1]}, {"call", w[2]}};
@@ -374,7 +374,7 @@ const std::vector<Verb> kVerbs = {
          auto centre = ui::ScreenCentre(o);
          if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
          ClickAt(r, *centre);
-     }},
+     }, true},
     {{"drag", "drag PATH TO_PATH", 2, 2},
      [](ScriptRunner& r, const Words& w) {
          auto from = ui::ScreenCentre(FindObject(r.engine(), w[1]));
@@ -395,7 +395,7 @@ const std::vector<Verb> kVerbs = {
          }
          r.engine().Get<Input>().Feed().MouseButton(0, false);
          r.Frames(1);
-     }},
+     }, true},
     {{"type", "type PATH \"TEXT\"", 2, 2},
      [](ScriptRunner& r, const Words& w) {
          SceneObject& o = FindObject(r.engine(), w[1]);
@@ -415,11 +415,11 @@ const std::vector<Verb> kVerbs = {
          r.Frames(1);
          r.engine().Get<Input>().Feed().KeyUp("Return");
          r.Frames(1);
-     }},
+     }, true},
     {{"key down", "key down NAME", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyDown(KnownKey(w[2])); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyDown(KnownKey(w[2])); }, true},
     {{"key up", "key up NAME", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyUp(KnownKey(w[2])); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().KeyUp(KnownKey(w[2])); }, true},
     {{"key tap", "key tap NAME", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          const std::string& name = KnownKey(w[2]);
@@ -427,40 +427,40 @@ const std::vector<Verb> kVerbs = {
          r.Frames(1);
          r.engine().Get<Input>().Feed().KeyUp(name);
          r.Frames(1);
-     }},
+     }, true},
     {{"mouse move", "mouse move X Y", 2, 2},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseMove(ArgPoint(w, 2)); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().MouseMove(ArgPoint(w, 2)); }, true},
     {{"mouse down", "mouse down left/middle/right", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), true);
-     }},
+     }, true},
     {{"mouse up", "mouse up left/middle/right", 1, 1},
      [](ScriptRunner& r, const Words& w) {
          r.engine().Get<Input>().Feed().MouseButton(MouseButtonIndex(w[2]), false);
-     }},
+     }, true},
     {{"touch begin", "touch begin ID X Y", 3, 3},
      [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
          r.engine().Get<Input>().Feed().TouchBegin(id, ArgPoint(w, 3));
-     }},
+     }, true},
     {{"touch move", "touch move ID X Y", 3, 3},
      [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
          r.engine().Get<Input>().Feed().TouchMove(id, ArgPoint(w, 3));
-     }},
+     }, true},
     {{"touch end", "touch end ID X Y", 3, 3},
      [](ScriptRunner& r, const Words& w) {
          int id = ArgInt(w, 2, "a finger id");
          r.engine().Get<Input>().Feed().TouchEnd(id, ArgPoint(w, 3));
-     }},
+     }, true},
     {{"axis", "axis NAME VALUE", 2, 2},
      [](ScriptRunner& r, const Words& w) {
          r.engine().Get<Input>().Feed().SetAxis(w[1], static_cast<float>(ArgNumber(w, 2, "a value")));
-     }},
+     }, true},
     {{"button down", "button down NAME", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], true); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], true); }, true},
     {{"button up", "button up NAME", 1, 1},
-     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], false); }},
+     [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], false); }, true},
     {{"walkto", "walkto PATH [timeout SECONDS]", 1, 3},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().walkTo) throw CommandError("\"walkto\" is not available yet in this build");
@@ -469,7 +469,7 @@ const std::vector<Verb> kVerbs = {
          std::string error;
          if (!r.hooks().walkTo(w[1], timeout, error)) throw CommandError(error);
          if (r.engine().Get<Application>().QuitRequested()) r.RequestQuit();
-     }},
+     }, true},
     {{"store set", "store set KEY INT", 2, 2},
      [](ScriptRunner& r, const Words& w) { r.engine().Get<Store>().SetInt(w[2], ArgInt(w, 3, "a value")); }},
     {{"store delete", "store delete KEY", 1, 1},
@@ -639,6 +639,27 @@ void ScriptVerbs::Run(ScriptRunner& runner, const Words& words) {
     } catch (const WrongForm&) {
         throw CommandError(UsageOfName(kVerbs, verb.name));
     }
+}
+
+std::string ScriptVerbs::NotAPlayersVerb(const Words& words) {
+    if (words.empty()) return "missing a verb";
+    // The forms the words name, else (a misused form, which running reports)
+    // every form of the first word.
+    std::vector<const Verb*> named, family;
+    for (const Verb& v : kVerbs) {
+        if (Names(v, words)) named.push_back(&v);
+        if (FirstWord(v.name) == words[0]) family.push_back(&v);
+    }
+    if (family.empty()) return "unknown verb \"" + words[0] + "\"";
+    const std::vector<const Verb*>& forms = named.empty() ? family : named;
+    if (std::all_of(forms.begin(), forms.end(), [](const Verb* v) { return v->player; })) return {};
+    std::vector<std::string> players;
+    for (const Verb& v : kVerbs) {
+        std::string first(FirstWord(v.name));
+        if (v.player && std::find(players.begin(), players.end(), first) == players.end()) players.push_back(first);
+    }
+    return "\"" + std::string(forms.front()->name) + "\" is not a player's verb: a level's autoplay script uses only " +
+           str::Join(players, ", ");
 }
 
 bool ScriptVerbs::Holds(ScriptRunner& runner, const Words& words, std::string& got) {

@@ -36,6 +36,10 @@ public:
     struct Verb : Form {
         /// Carries out the command; `words` start with the verb. Throws Error.
         void (*run)(ScriptRunner& runner, const Words& words) = nullptr;
+        /// A player's verb: what a player does at the screen (taps, drags, keys,
+        /// sticks, walking) or waits and looks for. The autoplay's level scripts
+        /// may use only these; the others reach into the game (store, scene, set, call...).
+        bool player = false;
     };
 
     struct Check : Form {
@@ -50,6 +54,9 @@ public:
     /// Runs the command `words` (verb first). Throws Error with "unknown verb" or
     /// "usage: ..." when no form fits, or with the handler's reason.
     static void Run(ScriptRunner& runner, const Words& words);
+    /// Empty when the command `words` (verb first) is a player's verb; else why
+    /// not: an unknown verb, or one that reaches into the game.
+    [[nodiscard]] static std::string NotAPlayersVerb(const Words& words);
     /// Evaluates the check `words` (name first), as Run does for commands.
     static bool Holds(ScriptRunner& runner, const Words& words, std::string& got);
 };

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/ContentCheck.h"
 #include "app/LaunchCheck.h"
 #include "app/Options.h"
@@ -100,7 +101,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     int code = 0;
-    if (!options->script.empty()) {
+    if (options->autoplay) {
+        app::Autoplay autoplay(runtime.engine(),
+                               {[&] { runtime.StepFrame(); },
+                                [&](const std::string& file, std::string& why) { return runtime.Screenshot(file, why); }},
+                               std::cout);
+        autoplay.SetGallery(!options->screenshotDir.empty());
+        const app::Autoplay::Result result = autoplay.PlayDay();
+        std::cout << app::Autoplay::Report(result) << std::endl;
+        code = result.ok() ? 0 : 1;
+    } else if (!options->script.empty()) {
         app::ScriptRunner::Hooks hooks;
         hooks.stepFrame = [&] { runtime.StepFrame(); };
         hooks.screenshot = [&](const std::string& file, std::string& why) { return runtime.Screenshot(file, why); };

@@ -133,3 +133,59 @@ TEST(ScriptVerbs, AMisusedVerbOrCheckIsAnErrorThatShowsItsUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first word of every player's form of the table, once each, in table order.
+std::vector<std::string> PlayerVerbNames() {
+    std::vector<std::string> out;
+    for (const ScriptVerbs::Verb& v : ScriptVerbs::Verbs()) {
+        std::string first(v.name.substr(0, v.name.find(' ')));
+        if (v.player && std::find(out.begin(), out.end(), first) == out.end()) out.push_back(first);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ScriptVerbs, TheAutoplayPageListsThePlayersVerbsOfTheTable) {
+    std::vector<std::string> page = PageUsages("Autoplay");
+    std::vector<std::string> table = PlayerVerbNames();
+    std::sort(page.begin(), page.end());
+    std::sort(table.begin(), table.end());
+    EXPECT_EQ(page, table);
+}
+
+TEST(ScriptVerbs, APlayersVerbIsWhatAPlayerDoesOrWaitsForAndNothingThatReachesIntoTheGame) {
+    struct Case {
+        std::string line;
+        std::string why;  // empty: a player's verb
+    } cases[] = {
+        {"click /UI/PlayButton", ""},
+        {"key tap Escape", ""},
+        {"key", ""},  // misused, but a player's: running it says how to use it
+        {"touch begin 0 10 10", ""},
+        {"walkto /Zone timeout 5", ""},
+        {"until active /UI/HUD timeout 2", ""},
+        {"expect store Cash == 5", ""},
+        {"store set Cash 5", "\"store set\" is not a player's verb"},
+        {"scene GamePlay", "\"scene\" is not a player's verb"},
+        {"set /A Transform.position [0,0,0]", "\"set\" is not a player's verb"},
+        {"call /A Activity.ActivityComplete", "\"call\" is not a player's verb"},
+        {"platform android", "\"platform\" is not a player's verb"},
+        {"print scene", "\"print scene\" is not a player's verb"},
+        {"jump", "unknown verb \"jump\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words;
+        std::string error;
+        ASSERT_TRUE(ScriptRunner::Tokenize(c.line, words, error));
+        const std::string why = ScriptVerbs::NotAPlayersVerb(words);
+        if (c.why.empty()) {
+            EXPECT_EQ(why, "") << c.line;
+        } else {
+            EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.line << ": " << why;
+        }
+    }
+    EXPECT_NE(ScriptVerbs::NotAPlayersVerb({"store", "clear"}).find("uses only frames, wait, until, expect, click, drag, "), std::string::npos);
+}
