@@ -324,9 +324,10 @@ void Animator::Rebind() {
     // Bones: the bind pose is taken the first time a bone object is seen, so a
     // rebind after animating (a controller swapped back) keeps the true one.
     bonesBound_ = false;
+    SceneObject* skeleton[kHumanBoneCount] = {};
+    FindSkeleton(owner, skeleton);
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
-        SceneObject* found = owner.FindDescendant(HumanBoneName(static_cast<HumanBone>(i)));
-        Transform* t = found ? &found->GetTransform() : nullptr;
+        Transform* t = skeleton[i] ? &skeleton[i]->GetTransform() : nullptr;
         if (t && bones_[i].Get() != t) {
             bindRotations_[i] = t->localRotation();
             if (i == static_cast<size_t>(HumanBone::Hips)) hipsBindPosition_ = t->localPosition();

@@ -22,12 +22,12 @@ constexpr HumanBone kParents[kHumanBoneCount] = {
     HumanBone::Hips,          HumanBone::RightUpperLeg, HumanBone::RightLowerLeg,
 };
 
-SceneObject* FindNamed(const SceneObject& root, std::string_view name) {
-    for (const auto& child : root.Children()) {
-        if (child->GetName() == name) return child.get();
-        if (SceneObject* found = FindNamed(*child, name)) return found;
-    }
-    return nullptr;
+// A bone below the object it hangs from: a child of that name, else the
+// first descendant.
+SceneObject* FindBelow(const SceneObject& from, const char* name) {
+    for (const auto& child : from.Children())
+        if (!child->IsBeingDestroyed() && child->GetName() == name) return child.get();
+    return from.FindDescendant(name);
 }
 
 }  // namespace
@@ -35,8 +35,31 @@ SceneObject* FindNamed(const SceneObject& root, std::string_view name) {
 Transform* FindHumanBone(const SceneObject& character, HumanBone bone) {
     if (const Animator* a = character.GetComponent<Animator>())
         if (Transform* t = a->GetBoneTransform(bone)) return t;
-    SceneObject* o = FindNamed(character, HumanBoneName(bone));
-    return o ? &o->GetTransform() : nullptr;
+    if (static_cast<size_t>(bone) >= kHumanBoneCount) return nullptr;
+    // The chain from the hips down to the bone, each looked for below the last found.
+    HumanBone chain[kHumanBoneCount];
+    size_t depth = 0;
+    for (HumanBone b = bone; b != HumanBone::Count; b = HumanBoneParent(b)) chain[depth++] = b;
+    const SceneObject* from = &character;
+    SceneObject* found = nullptr;
+    while (depth > 0) {
+        found = FindBelow(*from, HumanBoneName(chain[--depth]));
+        if (found) from = found;
+    }
+    return found ? &found->GetTransform() : nullptr;
+}
+
+void FindSkeleton(const SceneObject& character, SceneObject* (&bones)[kHumanBoneCount]) {
+    // Bones in enum order: every parent comes before its children.
+    for (size_t i = 0; i < kHumanBoneCount; ++i) {
+        const SceneObject* from = &character;
+        for (HumanBone p = HumanBoneParent(static_cast<HumanBone>(i)); p != HumanBone::Count; p = HumanBoneParent(p))
+            if (SceneObject* parent = bones[static_cast<size_t>(p)]) {
+                from = parent;
+                break;
+            }
+        bones[i] = FindBelow(*from, kNames[i]);
+    }
 }
 
 const char* HumanBoneName(HumanBone bone) {

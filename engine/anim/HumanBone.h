@@ -40,8 +40,16 @@ constexpr size_t kHumanBoneCount = static_cast<size_t>(HumanBone::Count);
 [[nodiscard]] bool ParseHumanBone(std::string_view name, HumanBone& bone);
 /// The bone's parent bone; Hips has none (returns Count).
 [[nodiscard]] HumanBone HumanBoneParent(HumanBone bone);
+/// The bone objects of `character`'s skeleton by HumanBone number, found along
+/// the skeleton: "Hips" below the character, every other bone below its parent
+/// bone (a child of that name first, else the first descendant). Objects
+/// elsewhere under the character that share a bone's name, such as a shop's
+/// "Head" view point beside the skeleton, are never taken for bones. A bone
+/// not found is null; its children are looked for below the nearest bone
+/// above it that was found (or the character).
+void FindSkeleton(const SceneObject& character, SceneObject* (&bones)[kHumanBoneCount]);
 /// The bone object of a character: the one its Animator has bound, else the
-/// first object below `character` named after the bone. Null when there is none.
+/// one FindSkeleton finds. Null when there is none.
 [[nodiscard]] Transform* FindHumanBone(const SceneObject& character, HumanBone bone);
 
 }  // namespace tw

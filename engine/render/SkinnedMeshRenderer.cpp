@@ -62,10 +62,11 @@ bool SkinnedMeshRenderer::Bind() {
     filter->mesh = skinned_;
     bones_.assign(kHumanBoneCount, Ref<Transform>());
     bindPositions_.assign(kHumanBoneCount, Vector3(0));
-    SceneObject& character = humanoid->GetSceneObject();
+    SceneObject* skeleton[kHumanBoneCount] = {};
+    FindSkeleton(humanoid->GetSceneObject(), skeleton);
     for (size_t b = 0; b < kHumanBoneCount; ++b) {
         auto bone = static_cast<HumanBone>(b);
-        if (SceneObject* o = character.FindDescendant(HumanBoneName(bone))) bones_[b] = &o->GetTransform();
+        if (skeleton[b]) bones_[b] = &skeleton[b]->GetTransform();
         bindPositions_[b] = HumanoidMesh::BindWorldPosition(humanoid->Rig(), bone);
     }
     return true;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Garment.h"
 #include "engine/anim/HumanBone.h"
 #include "engine/anim/Humanoid.h"
@@ -10,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 
 using namespace tw;
 
@@ -131,6 +135,77 @@ TEST(SkinnedMeshRenderer, AGarmentFollowsItsWearersBonesShapeAndVisibility) {
     engine.Step(1.0 / 60);
     EXPECT_EQ(shirt->GetBlendShapeWeight(0), 1.0f);
     EXPECT_FALSE(shirt->GetSceneObject().GetComponent<MeshRenderer>()->enabled());
+}
+
+// The largest distance, over the vertices of `source` that follow `bone`, between
+// where `drawn` puts them (in the space of `space`) and where they belong: at
+// their bind-pose offset from that bone object. Counts the vertices in `count`.
+float OffBone(const Mesh& source, const Mesh& drawn, const Transform& space, const Transform& boneObject, HumanBone bone,
+              const HumanoidRig& rig, size_t& count) {
+    const Vector3 bind = HumanoidMesh::BindWorldPosition(rig, bone);
+    float worst = 0;
+    count = 0;
+    for (size_t i = 0; i < source.positions.size(); ++i) {
+        if (source.boneIndices[i].x != static_cast<int>(bone)) continue;
+        ++count;
+        const Vector3 onBone = boneObject.InverseTransformPoint(space.TransformPoint(drawn.positions[i]));
+        worst = std::max(worst, glm::length(onBone - (source.positions[i] - bind)));
+    }
+    return worst;
+}
+
+TEST(SkinnedMeshRenderer, PointsNamedLikeBonesBesideTheSkeletonLeaveTheHeadAndClothesOnIt) {
+    // A father as content makes him: shop view points named "Head" and "Chest"
+    // listed before the skeleton, his hair and shirt in containers of his own,
+    // an animator bending his chest and head; turned and away from the origin.
+    Engine engine;
+    engine.AddSystem<AnimationSystem>();
+    SceneObject* father = engine.ActiveScene().CreateObject("Father");
+    father->GetTransform().SetPosition({2, 0, -1});
+    father->GetTransform().SetRotation(math::Euler(0, 40, 0));
+    SceneObject* views = father->CreateChild("ShopViews");
+    views->CreateChild("Head")->GetTransform().SetLocalPosition({0, 1.6f, 1.2f});
+    views->CreateChild("Chest")->GetTransform().SetLocalPosition({0, 1.0f, 2.4f});
+    SkinnedMeshRenderer* hair = Wear(*father->CreateChild("Hair"), GarmentKind::Hair, 0);
+    SkinnedMeshRenderer* shirt = Wear(*father->CreateChild("Shirt"), GarmentKind::Shirt, 0);
+    auto* humanoid = father->AddComponent<Humanoid>();
+    father->AddComponent<MeshFilter>();
+    father->AddComponent<MeshRenderer>();
+    auto* body = father->AddComponent<SkinnedMeshRenderer>();
+    std::string error;
+    auto controller = AnimatorController::FromJson(
+        Json::parse(R"({ "layers": [ { "name": "Base", "states": [ { "name": "Cry", "clip": "Cry" } ] } ] })"), error);
+    ASSERT_TRUE(controller) << error;
+    father->AddComponent<Animator>()->controller = controller;
+    engine.Frames(20, 1.0 / 60);
+
+    const HumanoidRig& rig = humanoid->Rig();
+    Transform& chest = father->FindChild("Hips/Spine/Chest")->GetTransform();
+    Transform& head = father->FindChild("Hips/Spine/Chest/Neck/Head")->GetTransform();
+    EXPECT_GT(math::Angle(math::Identity(), head.localRotation()), 5.0f) << "the animator nods the skeleton's head";
+    EXPECT_GT(math::Angle(math::Identity(), chest.localRotation()), 2.0f) << "and bends its chest";
+    EXPECT_EQ(views->FindChild("Head")->GetTransform().localRotation(), math::Identity()) << "not the view point";
+    EXPECT_EQ(views->FindChild("Chest")->GetTransform().localPosition(), Vector3(0, 1.0f, 2.4f));
+
+    struct Part {
+        const char* what;
+        SkinnedMeshRenderer* skin;
+        const Mesh& source;
+        Transform& bone;
+        HumanBone which;
+    } parts[] = {
+        {"the body's head", body, *humanoid->BodyMesh(), head, HumanBone::Head},
+        {"the body's chest", body, *humanoid->BodyMesh(), chest, HumanBone::Chest},
+        {"the hair", hair, *hair->GetSceneObject().GetComponent<Garment>()->GetMesh(), head, HumanBone::Head},
+        {"the shirt", shirt, *shirt->GetSceneObject().GetComponent<Garment>()->GetMesh(), chest, HumanBone::Chest},
+    };
+    for (const Part& p : parts) {
+        ASSERT_TRUE(p.skin->SkinnedMesh()) << p.what;
+        size_t count = 0;
+        const float off = OffBone(p.source, *p.skin->SkinnedMesh(), p.skin->GetTransform(), p.bone, p.which, rig, count);
+        EXPECT_GT(count, 0u) << p.what;
+        EXPECT_LT(off, 1e-3f) << p.what << " is drawn " << off << " m from where it belongs on the skeleton";
+    }
 }
 
 TEST(SkinnedMeshRenderer, EveryGarmentStyleMakesAValidShellAndStrangeStylesReadAsTheFirst) {
