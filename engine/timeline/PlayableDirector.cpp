@@ -210,8 +210,16 @@ void PlayableDirector::Bind() {
                 s.receiver = Ref<SignalReceiver>(object->GetComponent<SignalReceiver>());
                 if (!s.receiver) skip("is bound to " + object->Path() + ", which has no SignalReceiver");
                 break;
-            case TrackType::Activation:
-            case TrackType::Transform: break;
+            case TrackType::Transform:
+                if (!track.space.empty()) {
+                    s.space = Ref<SceneObject>(GetBinding(track.space));
+                    if (!s.space) {
+                        skip("is placed in the space \"" + track.space + "\", which has no object bound to it here");
+                        continue;
+                    }
+                }
+                break;
+            case TrackType::Activation: break;
         }
         tracks_.push_back(std::move(s));
     }
@@ -264,8 +272,14 @@ void PlayableDirector::EvaluateTrack(TrackState& s, double t) {
         }
         case TrackType::Transform: {
             Transform& tr = object->GetTransform();
-            if (track.animatesPosition) tr.SetLocalPosition(track.PositionAt(t));
-            if (track.animatesRotation) tr.SetLocalRotation(track.RotationAt(t));
+            if (SceneObject* space = s.space.Get()) {
+                const Transform& in = space->GetTransform();
+                if (track.animatesPosition) tr.SetPosition(in.TransformPoint(track.PositionAt(t)));
+                if (track.animatesRotation) tr.SetRotation(glm::normalize(in.rotation() * track.RotationAt(t)));
+            } else {
+                if (track.animatesPosition) tr.SetLocalPosition(track.PositionAt(t));
+                if (track.animatesRotation) tr.SetLocalRotation(track.RotationAt(t));
+            }
             break;
         }
         case TrackType::Animation: {

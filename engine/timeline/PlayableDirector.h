@@ -103,6 +103,7 @@ private:
         Ref<Animator> animator;
         Ref<Component> component;
         Ref<SignalReceiver> receiver;
+        Ref<SceneObject> space;   // transform: the object the keys are placed in, if any
         bool wasActive = false;   // activation: the object as playback began
         int clip = -1;            // animation: the clip whose span the time is in
         bool rootMotion = true;   // animation: the animator's root motion before that span

@@ -112,7 +112,7 @@ std::string Named(TrackType t) {
 std::vector<std::string> KeysOf(TrackType t) {
     switch (t) {
         case TrackType::Activation: return {"clips", "postPlayback"};
-        case TrackType::Transform: return {"keys"};
+        case TrackType::Transform: return {"keys", "space"};
         case TrackType::Animation: return {"clips"};
         case TrackType::Property: return {"property", "keys"};
         case TrackType::Signal: return {"signals"};
@@ -397,6 +397,7 @@ Json WriteTrack(const TimelineTrack& t) {
         case TrackType::Transform:
         case TrackType::Property: {
             if (t.type == TrackType::Property) j["property"] = t.property;
+            if (!t.space.empty()) j["space"] = t.space;
             Json keys = Json::array();
             for (const TimelineKey& k : t.keys) {
                 Json kj = {{"time", time(k.time)}};
@@ -453,7 +454,14 @@ public:
                 if (j.contains("postPlayback")) ok = ReadMember(track.postPlayback, j, "postPlayback", ctx) && ok;
                 break;
             case TrackType::Animation: ok = ReadClips(track, j, ctx) && ok; break;
-            case TrackType::Transform: ok = ReadKeys(track, j, ctx) && ok; break;
+            case TrackType::Transform:
+                ok = ReadKeys(track, j, ctx) && ok;
+                if (j.contains("space") && ReadMember(track.space, j, "space", ctx) && track.space.empty()) {
+                    ReadContext::Scope s(ctx, "space");
+                    ctx.Fault("a space names a binding of the director (or leave it out for the object's own)");
+                    ok = false;
+                }
+                break;
             case TrackType::Property:
                 ok = ReadProperty(track, j, ctx) && ok;
                 ok = ReadKeys(track, j, ctx) && ok;

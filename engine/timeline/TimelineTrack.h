@@ -17,7 +17,8 @@ struct TypeInfo;
 /// What a track drives on the object its director binds to the track's name:
 ///
 /// - Activation: the object is active exactly while a clip spans the time.
-/// - Transform: the object's local position and/or rotation follow keys.
+/// - Transform: the object's local position and/or rotation follow keys; with
+///   a `space`, its world pose follows keys given in that object's space.
 /// - Animation: the object's Animator plays a clip (by name, as controllers
 ///   name clips) or holds a state of its controller over each clip's span,
 ///   with root motion off; outside the spans the animator is its own again.
@@ -68,6 +69,7 @@ struct TimelineSignal {
 ///   { "name": "Camera", "type": "Transform", "keys": [
 ///       { "time": 0, "position": [0, 2, -5], "rotation": [10, 0, 0] },
 ///       { "time": 3, "position": [1, 1.6, -2], "rotation": [5, 20, 0], "easing": "EaseInOut" } ] }
+///   { "name": "Father", "type": "Transform", "space": "Bedroom", "keys": [ { "time": 0, "position": [0.8, 0, 0.9] } ] }
 ///   { "name": "Content", "type": "Activation", "clips": [ { "start": 0, "end": 6 } ], "postPlayback": "Inactive" }
 ///   { "name": "Father", "type": "Animation", "clips": [ { "start": 0, "end": 2.5, "clip": "Sleeping" },
 ///                                                       { "start": 2.5, "end": 6, "state": "Grounded" } ] }
@@ -94,6 +96,11 @@ struct TimelineTrack {
     /// Transform tracks: what the keys give.
     bool animatesPosition = false;
     bool animatesRotation = false;
+    /// Transform tracks: the name of the binding whose object the keys are
+    /// placed in (its position, rotation and scale), so that a cutscene staged
+    /// in a room keeps the room's own numbers wherever the room stands; empty:
+    /// the keys are the object's local pose.
+    std::string space;
 
     /// The last moment anything on the track happens, seconds.
     [[nodiscard]] double End() const;

@@ -52,7 +52,9 @@ protected:
           { "name": "Director", "components": [ { "type": "PlayableDirector", "bindings": [
               { "track": "Content", "object": "/Content" }, { "track": "Camera", "object": "/Camera" },
               { "track": "Fade", "object": "/Fade" }, { "track": "Actor", "object": "/Actor" },
-              { "track": "Story", "object": "/Story" } ] } ] },
+              { "track": "Story", "object": "/Story" }, { "track": "Room", "object": "/House/Room" } ] } ] },
+          { "name": "House", "position": [100, 0, 0], "children": [
+            { "name": "Room", "position": [-5, 0, 7.5], "rotation": [0, 90, 0] } ] },
           { "name": "Content", "active": false, "components": [ { "type": "TimelineProbe" } ] },
           { "name": "Camera" },
           { "name": "Fade", "components": [ { "type": "CanvasGroup", "alpha": 0.25 } ] },
@@ -242,6 +244,32 @@ TEST_F(PlayableDirectorTest, HooksThatStopTheDirectorEndTheEvaluationAndUnboundT
     EXPECT_EQ(director->state(), PlayState::Stopped);
     EXPECT_TRUE(story->heard.empty()) << story->heard.front();
     EXPECT_FALSE(content->activeSelf()) << "Revert: inactive, as before playback";
+}
+
+
+TEST_F(PlayableDirectorTest, KeysInASpaceFollowThatObjectWhereverItStands) {
+    // The camera keyed in the room's space (the room moved and turned inside
+    // its house); a track whose space has no binding is skipped with a warning.
+    director->Play(Timeline(R"({ "duration": 2, "tracks": [
+        { "name": "Camera", "type": "Transform", "space": "Room", "keys": [
+            { "time": 0, "position": [1, 2, 0], "rotation": [0, 0, 0] },
+            { "time": 2, "position": [3, 2, 0], "rotation": [0, 90, 0] } ] },
+        { "name": "Actor", "type": "Transform", "space": "Garden", "keys": [ { "time": 0, "position": [1, 1, 1] } ] } ] })"));
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "PlayableDirector: track \"Actor\" of asset:(timeline) is placed in the "
+                                           "space \"Garden\", which has no object bound to it here"));
+    const Transform& room = engine.Find("/House/Room")->GetTransform();
+    const Transform& camera = engine.Find("/Camera")->GetTransform();
+    auto near = [](Vector3 a, Vector3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_TRUE(near(camera.position(), room.TransformPoint({1, 2, 0})));
+    EXPECT_TRUE(near(camera.forward(), room.forward()));
+    // Moving the room between frames moves what the keys place.
+    engine.Find("/House")->GetTransform().SetPosition({0, 0, 50});
+    PlayTo(1);
+    EXPECT_TRUE(near(camera.position(), room.TransformPoint({2, 2, 0})));
+    PlayTo(2);
+    EXPECT_TRUE(near(camera.position(), room.TransformPoint({3, 2, 0})));
+    EXPECT_TRUE(near(camera.forward(), room.right())) << "turned 90 degrees within the room";
+    EXPECT_TRUE(near(engine.Find("/Actor")->GetTransform().position(), {0, 0, 0})) << "skipped: left where it was";
 }
 
 }  // namespace
