@@ -21,7 +21,7 @@ TEST(Replay, TwoRunsWithTheSameSeedPrintTheSameLog) {
     testsupport::TempDir a, b, c;
     const RunResult first = Play("puzzle.tws", a.Path(), "1");
     const RunResult second = Play("puzzle.tws", b.Path(), "1");
-    EXPECT_NE(first.output.find("script: 10 passed, 0 failed"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("script: 33 passed, 0 failed"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Random seed 1\n"), std::string::npos) << first.output;
     EXPECT_EQ(first.output, second.output);
     // Another seed picks another picture here, so the script's checks see it.
