@@ -70,8 +70,10 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
     EXPECT_FLOAT_EQ(audio.GroupVolume(AudioGroup::Music), 0.3f);
     EXPECT_FLOAT_EQ(audio.GroupVolume(AudioGroup::Sound), 1.0f);  // never chosen: full
     LoadContentScene("MainMenu");
+    ASSERT_EQ(audio.Mixer().VoiceCount(), 0u);
     Click("/UI/SettingsButton");
     ASSERT_TRUE(Active("/UI/Settings"));
+    EXPECT_EQ(audio.Mixer().VoiceCount(), 1u) << "the button clicked (the game's one click for every button)";
     EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Music")->value(), 30);
     EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Sound")->value(), 100);
     Get<Slider>("/UI/Settings/Panel/Sound")->SetValue(40);
