@@ -86,8 +86,20 @@ void PauseMenu::Update() {
     settingsWasOpen_ = Shown(Settings);
 }
 
-// Leaving the scene while paused (or the menu taken away) gives the game its time and sound back.
-void PauseMenu::OnDisable() { Resume(); }
+// Leaving the scene while paused (or the menu taken away) gives the game its
+// time and sound back; a scene that is ending keeps its objects as they are.
+void PauseMenu::OnDisable() {
+    if (!paused_) return;
+    const Scene* scene = GetSceneObject().GetScene();
+    if (scene && scene->IsEnding()) {
+        Engine& engine = GetEngine();
+        engine.GetTime().SetTimeScale(timeScaleBefore_);
+        if (AudioSystem* audio = engine.Find<AudioSystem>()) audio->SetPaused(false);
+        paused_ = false;
+        return;
+    }
+    Resume();
+}
 
 TW_REGISTER_COMPONENT(PauseMenu, tw::Component) {
     t.Field("Menu", &PauseMenu::Menu);

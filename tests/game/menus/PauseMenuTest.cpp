@@ -113,11 +113,17 @@ TEST_F(PauseMenuTest, RestartLoadsTheLevelAfreshAndQuitLeavesForTheMainMenu) {
     EXPECT_FALSE(audio.paused());
 }
 
-TEST_F(PauseMenuTest, NothingPausesWhileSomethingElseHoldsTheGameStill) {
+TEST_F(PauseMenuTest, NothingPausesWhileSomethingElseHoldsTheGameStill_LeavingWhilePausedUnpauses) {
     engine.GetTime().SetTimeScale(0);  // an advert shows
     Key("Escape");
     EXPECT_FALSE(Active("/UI/PauseMenu/Menu"));
     engine.GetTime().SetTimeScale(1);
+    // The scene goes while the menu is open (not through its buttons): the next one runs and sounds.
+    Key("Escape");
+    ASSERT_TRUE(Paused());
+    LoadContentScene("MainMenu");
+    EXPECT_EQ(engine.GetTime().timeScale(), 1.0f);
+    EXPECT_FALSE(audio.paused());
 }
 
 }  // namespace
