@@ -63,7 +63,7 @@ TEST_F(PauseMenuTest, TheBackKeyPausesTimeAndSoundAndTheMenuTakesEveryClick) {
     EXPECT_FALSE(Paused());
     EXPECT_EQ(engine.GetTime().timeScale(), 1.0f);
     // The on-screen button and Resume do the same.
-    Click("/UI/PauseMenu/PauseButton");
+    Click("/UI/PauseMenu/ButtonLayer/PauseButton");
     EXPECT_TRUE(Paused());
     Click("/UI/PauseMenu/Menu/Panel/ResumeButton");
     EXPECT_FALSE(Paused());
