@@ -131,6 +131,9 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
         application.SetUrlOpener(&Application::SystemUrlOpener);
         m.events.mouseAsTouch = application.isMobilePlatform();
         m.events.textInput = [&engine](const char* utf8) { engine.Get<Input>().Feed().TextInput(utf8); };
+        // Pads: those plugged in now and later arrive as device-added events.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("Game controllers are not available: ") + SDL_GetError());
         int w = 0, h = 0;
         m.gl->window().DrawableSize(w, h);
         engine.GetScreen().SetResolution(w, h);
@@ -205,6 +208,9 @@ void Runtime::StepFrame() {
     if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(*m.engine, m.gl->window(), m.events);
     m.engine->Step(dt);
     if (m.gl && !m.gl->window().offscreen()) {
+        // F11 toggles full screen, kept with the player's settings like the settings panel's button.
+        if (m.engine->Get<Input>().GetKeyDown("F11"))
+            game::PlayerSettings::SetFullscreen(*m.engine, !m.engine->Get<Application>().fullscreen());
         ApplyCursor(m);
         ApplyFullscreen(m);
     }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <sstream>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -23,13 +25,16 @@ TW_REGISTER_ASSET(AudioClip, tw::Asset) {
     t.Field("duration", &AudioClip::duration);
     t.Field("volume", &AudioClip::volume);
     t.Field("file", &AudioClip::file);
+    t.Field("notes", &AudioClip::notes);
+    t.Field("tempo", &AudioClip::tempo);
+    t.Field("subtitle", &AudioClip::subtitle);
 }
 
 namespace {
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kMaxFrequency = 20000;
-constexpr const char* kKindList = "chime, buzz, click, tone, silence";
+constexpr const char* kKindList = "chime, buzz, click, tone, silence, tune";
 
 struct KindDefaults {
     AudioClip::Kind kind;
@@ -40,7 +45,7 @@ struct KindDefaults {
 constexpr KindDefaults kKinds[] = {
     {AudioClip::Kind::Chime, "chime", 880, 1.5f},   {AudioClip::Kind::Buzz, "buzz", 110, 0.4f},
     {AudioClip::Kind::Click, "click", 2500, 0.025f}, {AudioClip::Kind::Tone, "tone", 440, 0.5f},
-    {AudioClip::Kind::Silence, "silence", 0, 1.0f},
+    {AudioClip::Kind::Silence, "silence", 0, 1.0f},  {AudioClip::Kind::Tune, "tune", 262, 0},
 };
 
 const KindDefaults& DefaultsOf(AudioClip::Kind kind) {
@@ -124,6 +129,39 @@ void Tone(std::vector<float>& s, float f) {
     }
 }
 
+// A soft plucked note added into a loop: a few harmonics under a quick
+// attack and an exponential decay; what runs past the end wraps to the start.
+void AddNote(std::vector<float>& s, size_t start, size_t length, float f, float amp) {
+    const size_t n = s.size();
+    const size_t attack = Samples(0.012f);
+    const float tau = static_cast<float>(length) / AudioClip::kSampleRate * 0.45f;
+    for (size_t i = 0; i < length; ++i) {
+        const float t = static_cast<float>(i) / AudioClip::kSampleRate;
+        const float env = (i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f) * std::exp(-t / tau) *
+                          Edge(i, length, 0, std::min(Samples(0.03f), length / 2));
+        const float w = std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * 2 * f * t) + 0.1f * std::sin(kTwoPi * 3 * f * t);
+        s[(start + i) % n] += amp * env * w;
+    }
+}
+
+// Reads a tune's notes: semitone offsets and "-" rests, blank-separated.
+std::string ParseNotes(const std::string& text, std::vector<std::optional<int>>& out) {
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        if (word == "-") {
+            out.emplace_back();
+            continue;
+        }
+        auto v = str::ParseInt(word);
+        if (!v || *v < -36 || *v > 36) return "a tune's notes are semitones from -36 to 36 or \"-\", not \"" + word + "\"";
+        out.emplace_back(static_cast<int>(*v));
+    }
+    if (out.empty()) return "a tune needs \"notes\"";
+    if (out.size() > 512) return "a tune has at most 512 notes";
+    return {};
+}
+
 std::string Number(float v) { return str::FormatFloat(v); }
 
 }  // namespace
@@ -149,6 +187,21 @@ std::string AudioClip::MakeSynth(Kind kind) {
 
     const KindDefaults& d = DefaultsOf(kind);
     const float f = frequency > 0 ? frequency : d.frequency;
+    if (kind == Kind::Tune) {
+        std::vector<std::optional<int>> parsed;
+        if (std::string fault = ParseNotes(notes, parsed); !fault.empty()) return fault;
+        if (!(tempo >= 30 && tempo <= 300)) return "tempo must be 30 to 300 beats a minute, not " + Number(tempo);
+        const float beatSeconds = 60.0f / tempo;
+        if (beatSeconds * static_cast<float>(parsed.size()) > kMaxSeconds) return "a tune is at most 60 seconds long";
+        const size_t beat = Samples(beatSeconds);
+        samples_.assign(beat * parsed.size(), 0.0f);
+        for (size_t i = 0; i < parsed.size(); ++i)
+            if (parsed[i]) AddNote(samples_, i * beat, beat * 2, f * std::exp2(static_cast<float>(*parsed[i]) / 12.0f), 1.0f);
+        // The bass: the root an octave down, a note every four beats.
+        for (size_t i = 0; i < parsed.size(); i += 4) AddNote(samples_, i * beat, beat * 4, f / 2, 0.45f);
+        Normalise(samples_, volume);
+        return {};
+    }
     const float seconds = duration > 0 ? duration : d.duration;
     samples_.assign(std::max<size_t>(1, Samples(seconds)), 0.0f);
     switch (kind) {
@@ -157,6 +210,7 @@ std::string AudioClip::MakeSynth(Kind kind) {
         case Kind::Click: Click(samples_, f); break;
         case Kind::Tone: Tone(samples_, f); break;
         case Kind::Silence: return {};
+        case Kind::Tune: break;  // made above
     }
     Normalise(samples_, volume);
     return {};

@@ -11,8 +11,14 @@ namespace tw {
 /// A sound: mono float samples (-1..1) at kSampleRate. Content makes clips from
 /// parameters, as an asset file ("type": "AudioClip") with either
 ///
-///   "synth": "chime" | "buzz" | "click" | "tone" | "silence",
+///   "synth": "chime" | "buzz" | "click" | "tone" | "silence" | "tune",
 ///   "frequency": Hz, "duration": seconds, "volume": peak 0..1
+///
+/// A "tune" is a looping melody: "notes" are semitones above "frequency"
+/// (the key's root), one a beat at "tempo" beats a minute, "-" a rest
+/// ("0 4 7 4 - 2 4 0"), over a soft bass on the root; its length is the
+/// notes' and every note's tail wraps round to the start, so it loops
+/// without a seam.
 ///
 /// (frequency and duration 0 or absent: the sound's own default), or
 ///
@@ -31,7 +37,7 @@ public:
     /// Click: a very short noise and sine transient (default 2500 Hz, 0.025 s).
     /// Tone: a plain sine with soft edges (default 440 Hz, 0.5 s). Silence:
     /// zeros (default 1 s).
-    enum class Kind { Chime, Buzz, Click, Tone, Silence };
+    enum class Kind { Chime, Buzz, Click, Tone, Silence, Tune };
 
     // Content fields (see the class comment).
     std::string synth;
@@ -39,6 +45,10 @@ public:
     float duration = 0;
     float volume = 0.8f;
     std::string file;
+    std::string notes;  ///< a tune's notes (see above)
+    float tempo = 100;  ///< a tune's beats a minute
+    /// What a spoken clip says, shown as a subtitle while it plays (empty: none).
+    std::string subtitle;
 
     /// Makes the samples from the fields; returns the fault as text, or empty.
     std::string Build() override;

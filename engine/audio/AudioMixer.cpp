@@ -5,7 +5,8 @@
 
 namespace tw {
 
-void AudioMixer::Play(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+void AudioMixer::Play(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+                      bool ignorePause) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (Voice& v : voices_)
         if (v.source == source && !v.oneShot) v.finished = true;
@@ -15,10 +16,12 @@ void AudioMixer::Play(ObjectId source, std::shared_ptr<const AudioClip> clip, fl
     v.clip = std::move(clip);
     v.volume = volume;
     v.loop = loop;
+    v.ignorePause = ignorePause;
     voices_.push_back(std::move(v));
 }
 
-void AudioMixer::PlayOneShot(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, float scale) {
+void AudioMixer::PlayOneShot(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, float scale,
+                             bool ignorePause) {
     if (!clip || clip->sampleCount() == 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
     Voice v;
@@ -27,7 +30,18 @@ void AudioMixer::PlayOneShot(ObjectId source, std::shared_ptr<const AudioClip> c
     v.volume = volume;
     v.scale = scale;
     v.oneShot = true;
+    v.ignorePause = ignorePause;
     voices_.push_back(std::move(v));
+}
+
+void AudioMixer::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paused_ = paused;
+}
+
+bool AudioMixer::paused() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return paused_;
 }
 
 void AudioMixer::Stop(ObjectId source) {
@@ -81,7 +95,7 @@ void AudioMixer::Advance(double seconds) {
     const auto samples = static_cast<int64_t>(std::floor(exact));
     carry_ = exact - static_cast<double>(samples);
     for (Voice& v : voices_)
-        if (!v.finished) Step(v, samples);
+        if (!v.finished && (!paused_ || v.ignorePause)) Step(v, samples);
 }
 
 void AudioMixer::Render(float* out, int frames, int channels) {
@@ -90,7 +104,7 @@ void AudioMixer::Render(float* out, int frames, int channels) {
     std::fill(out, out + count, 0.0f);
     std::lock_guard<std::mutex> lock(mutex_);
     for (Voice& v : voices_) {
-        if (v.finished) continue;
+        if (v.finished || (paused_ && !v.ignorePause)) continue;
         const std::vector<float>& s = v.clip->samples();
         const auto length = static_cast<int64_t>(s.size());
         const float gain = v.volume * v.scale;

@@ -30,13 +30,20 @@ public:
         bool loop = false;     ///< main voices only
         bool oneShot = false;
         bool finished = false;
+        bool ignorePause = false;  ///< goes on while the mixer is paused (the pause menu's own sounds)
     };
 
     /// Starts the main voice of `source` with `clip` from its beginning,
     /// replacing the one it had. A null clip only stops the main voice.
-    void Play(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+    void Play(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, bool loop,
+              bool ignorePause = false);
     /// Adds a one-shot of `clip` over whatever `source` plays.
-    void PlayOneShot(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, float scale);
+    void PlayOneShot(ObjectId source, std::shared_ptr<const AudioClip> clip, float volume, float scale,
+                     bool ignorePause = false);
+    /// While paused, voices hold their place and are silent (a paused game),
+    /// except those started with `ignorePause`; new voices wait too.
+    void SetPaused(bool paused);
+    [[nodiscard]] bool paused() const;
     /// Stops the main voice of `source`; its one-shots go on.
     void Stop(ObjectId source);
     /// Stops every voice of `source`.
@@ -82,6 +89,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     double carry_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace tw

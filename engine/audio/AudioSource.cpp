@@ -37,6 +37,7 @@ TW_REGISTER_COMPONENT(AudioSource, tw::Component) {
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("group", &AudioSource::group);
+    t.Field("ignorePause", &AudioSource::ignorePause);
     t.Op("Play", &AudioSource::Play);
     t.Op("Stop", &AudioSource::Stop);
     t.OpFn("PlayOneShot", &PlayOneShotOp);
@@ -49,7 +50,10 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source", this);
         return;
     }
-    if (AudioSystem* system = SystemOf(*this)) system->Mixer().Play(GetId(), clip, system->Gain(*this), loop);
+    if (AudioSystem* system = SystemOf(*this)) {
+        system->Mixer().Play(GetId(), clip, system->Gain(*this), loop, ignorePause);
+        if (clip) system->NoteStarted(GetId(), *clip);
+    }
 }
 
 void AudioSource::Stop() {
@@ -66,8 +70,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShotClip, flo
         return;
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (AudioSystem* system = SystemOf(*this))
-        system->Mixer().PlayOneShot(GetId(), oneShotClip, system->Gain(*this), scale);
+    if (AudioSystem* system = SystemOf(*this)) {
+        system->Mixer().PlayOneShot(GetId(), oneShotClip, system->Gain(*this), scale, ignorePause);
+        system->NoteStarted(GetId(), *oneShotClip);
+    }
 }
 
 bool AudioSource::isPlaying() const {

@@ -27,6 +27,9 @@ public:
     bool playOnAwake = true;
     /// Sound effects or music: the audio system's volume of that group scales the source.
     AudioGroup group = AudioGroup::Sound;
+    /// Keeps sounding while the game's audio is paused (AudioSystem::SetPaused):
+    /// the sounds of the menu that paused it.
+    bool ignorePause = false;
 
     /// Plays the own clip from its beginning (restarting it if it plays).
     /// Without a clip nothing plays; on a disabled source a warning is logged.

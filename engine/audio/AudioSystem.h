@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <memory>
 
 #include "engine/audio/AudioDevice.h"
@@ -39,6 +40,21 @@ public:
     /// the sources' or the groups' volumes.
     void SetMuted(bool muted) { muted_ = muted; }
     [[nodiscard]] bool muted() const { return muted_; }
+    /// Pauses every sound where it is (a paused game) but those of sources
+    /// with `ignorePause`; unpausing goes on from there.
+    void SetPaused(bool paused) { mixer_.SetPaused(paused); }
+    [[nodiscard]] bool paused() const { return mixer_.paused(); }
+    /// Plays `clip` once on the system's own voice, in the Sound group and
+    /// through the pause: the interface's sounds (a button's click), which
+    /// belong to no scene object.
+    void PlayInterfaceSound(std::shared_ptr<const AudioClip> clip);
+    /// Called when `source` starts `clip`: a clip with a subtitle becomes the
+    /// one shown, replacing the last.
+    void NoteStarted(ObjectId source, const AudioClip& clip);
+    /// The subtitle of the spoken clip that plays now: from its start for
+    /// the clip's length (held while the audio is paused), or until its
+    /// source stops it; empty when none plays.
+    [[nodiscard]] const std::string& CurrentSubtitle() const { return subtitle_; }
     /// What `source` sounds at: its volume times its group's, 0 while muted.
     [[nodiscard]] float Gain(const AudioSource& source) const;
     [[nodiscard]] AudioDevice& Device() { return *device_; }
@@ -50,6 +66,9 @@ private:
     std::unique_ptr<AudioDevice> device_;
     std::array<float, 2> groupVolume_{1.0f, 1.0f};
     bool muted_ = false;
+    std::string subtitle_;
+    ObjectId subtitleSource_;
+    double subtitleLeft_ = 0;  // seconds of the clip still to play
 };
 
 }  // namespace tw

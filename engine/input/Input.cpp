@@ -97,6 +97,10 @@ bool Input::GetButtonUp(std::string_view name) const {
     return b && b->up;
 }
 
+int Input::padCount() const {
+    return static_cast<int>(state_->Pads().size());
+}
+
 const std::string& Input::inputString() const {
     return state_->FrameText();
 }

@@ -71,8 +71,9 @@ public:
     /// with fingerId -1 and phase Canceled.
     [[nodiscard]] Touch GetTouch(int index) const;
 
-    /// Virtual axes: "Horizontal", "Vertical" (keys A/D, W/S, arrows; a held
-    /// value from InputFeed::SetAxis wins), "Mouse X", "Mouse Y" (mouse movement
+    /// Virtual axes: "Horizontal", "Vertical" (keys A/D, W/S, arrows, a pad's
+    /// d-pad and left stick, the strongest of them; a held value from
+    /// InputFeed::SetAxis wins), "Mouse X", "Mouse Y" (mouse movement
     /// this frame, scaled), "TouchX", "TouchY". Unknown names read 0.
     ///
     /// The key axes are digital: D/Right minus A/Left and W/Up minus S/Down, so
@@ -85,13 +86,18 @@ public:
     [[nodiscard]] float GetAxis(std::string_view name) const;
     /// Factor from mouse pixels moved in a frame to the "Mouse X"/"Mouse Y" axes.
     static constexpr float kMouseAxisScale = 0.1f;
-    /// Virtual buttons: "Jump" (Space), "Run" (Left Shift or Right Shift),
-    /// "Handbrake" (Space: the car's, while the player drives), and any
-    /// fed by InputFeed::SetButton. A button is held while any of its keys or a
+    /// Virtual buttons: "Jump" (Space, a pad's Y), "Run" (Left Shift or Right
+    /// Shift, a pad's left shoulder), "Handbrake" (Space, a pad's X: the car's,
+    /// while the player drives), "Action" (a pad's A: the HUD's action
+    /// button), "Cancel" (Escape, a phone's back button "AC Back", a pad's B),
+    /// "Pause" (a pad's Start), and any fed by InputFeed::SetButton. A button is held while any of its keys or a
     /// SetButton hold it; Down/Up are the edges of that combined state.
     [[nodiscard]] bool GetButton(std::string_view name) const;
     [[nodiscard]] bool GetButtonDown(std::string_view name) const;
     [[nodiscard]] bool GetButtonUp(std::string_view name) const;
+
+    /// Number of game controllers connected (fed and not removed).
+    [[nodiscard]] int padCount() const;
 
     /// The text typed since the last frame (UTF-8, in the order typed; empty
     /// when nothing was). Editing keys (Backspace, Return) are keys, not text.

@@ -1,5 +1,6 @@
 #include "engine/input/InputFeed.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_scancode.h>
 
@@ -48,6 +49,36 @@ void InputFeed::SetAxis(std::string_view name, float value) {
 void InputFeed::SetButton(std::string_view name, bool down) {
     InputState& s = state_;
     s.Push({InputState::Kind::Button, down, s.ButtonIndex(name), 0, {}});
+}
+
+namespace {
+
+// SDL's own name lookups want NUL-terminated strings.
+template <class F>
+int LookUp(std::string_view name, F&& fromString) {
+    char buffer[32];
+    if (name.empty() || name.size() >= sizeof buffer) return -1;
+    std::copy(name.begin(), name.end(), buffer);
+    buffer[name.size()] = '\0';
+    return static_cast<int>(fromString(buffer));
+}
+
+}  // namespace
+
+void InputFeed::PadButton(int pad, std::string_view name, bool down) {
+    const int button = LookUp(name, SDL_GameControllerGetButtonFromString);
+    if (button < 0 || button >= detail::PadRecord::kButtons) return;
+    state_.Push({InputState::Kind::PadButton, down, button, 0, {}, pad});
+}
+
+void InputFeed::PadAxis(int pad, std::string_view name, float value) {
+    const int axis = LookUp(name, SDL_GameControllerGetAxisFromString);
+    if (axis < 0 || axis >= detail::PadRecord::kAxes || std::isnan(value)) return;
+    state_.Push({InputState::Kind::PadAxis, false, axis, std::clamp(value, -1.0f, 1.0f), {}, pad});
+}
+
+void InputFeed::PadRemoved(int pad) {
+    state_.Push({InputState::Kind::PadRemoved, false, 0, 0, {}, pad});
 }
 
 void InputFeed::TextInput(std::string utf8) {

@@ -41,6 +41,15 @@ public:
     void SetAxis(std::string_view name, float value);
     /// Holds or releases a virtual button.
     void SetButton(std::string_view name, bool down);
+    /// A game controller's button or stick, by the names SDL's game
+    /// controller API gives them ("a", "b", "start", "dpup"; "leftx", "lefty",
+    /// "righttrigger"), for the pad numbered `pad` (SDL's instance id). Axis
+    /// values are -1..1 as SDL reports them (a stick's y grows downwards).
+    /// Unknown names are ignored. A pad appears with the first thing fed for it.
+    void PadButton(int pad, std::string_view name, bool down);
+    void PadAxis(int pad, std::string_view name, float value);
+    /// The pad was unplugged: whatever it held is let go.
+    void PadRemoved(int pad);
     /// Text typed on the keyboard (SDL text input events) or by the automation
     /// driver, UTF-8; it shows in Input::inputString() next frame.
     void TextInput(std::string utf8);

@@ -122,6 +122,16 @@ std::vector<Layer> IconLayers(const std::string& icon, Color fill, Color detail)
         add([](V p) { return std::max(RoundBox(p, {40, 50}, {12, 26}, 2), std::abs(p.y - 50) - (p.x - 24)); }, fill);
         add([](V p) { return std::max(std::abs(Circle(p, {50, 50}, 18)) - 3, 56 - p.x); }, detail);
         add([](V p) { return std::max(std::abs(Circle(p, {50, 50}, 30)) - 3, 62 - p.x); }, detail);
+    } else if (icon == "tick") {
+        // A right answer: a tick in a disc.
+        add([](V p) { return Circle(p, {50, 50}, 46); }, fill);
+        add([](V p) { return Capsule(p, {26, 52}, {43, 33}, 7); }, detail);
+        add([](V p) { return Capsule(p, {43, 33}, {75, 70}, 7); }, detail);
+    } else if (icon == "cross") {
+        // A wrong answer: a cross in a disc.
+        add([](V p) { return Circle(p, {50, 50}, 46); }, fill);
+        add([](V p) { return Capsule(p, {31, 31}, {69, 69}, 7); }, detail);
+        add([](V p) { return Capsule(p, {31, 69}, {69, 31}, 7); }, detail);
     }
     return layers;
 }
@@ -144,7 +154,8 @@ const std::vector<std::string>& PicturePainter::Generators() {
 
 const std::vector<std::string>& PicturePainter::Icons() {
     static const std::vector<std::string> names = {"hand", "door", "car", "shirt", "trousers",
-                                                    "shoes", "hair", "hat", "lock", "speaker"};
+                                                    "shoes", "hair", "hat", "lock", "speaker",
+                                                    "tick", "cross"};
     return names;
 }
 

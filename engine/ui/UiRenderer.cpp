@@ -180,7 +180,7 @@ void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, C
     TextLayout::Settings s;
     s.rect = frame.ScreenRect();
     s.unitScale = std::abs(frame.scale.y);
-    s.pixelSize = static_cast<float>(text.fontSize) * s.unitScale;
+    s.pixelSize = static_cast<float>(text.fontSize) * s.unitScale * (ui_ ? ui_->textScale : 1.0f);
     s.alignment = text.alignment;
     s.wrap = text.wrap;
     s.richText = text.richText && !editing;  // what is typed shows as typed

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     /// Whether the render stage hands the canvas list and the overlay to the
     /// RenderSystem (the game turns it on where it draws).
     bool submitToRenderer = false;
+
+    /// Scales the font size of every Text as it is drawn (the player's text
+    /// size), leaving the texts' own sizes alone; 1 as authored.
+    float textScale = 1;
+
+    /// Called after every click that a button took (its onClick invoked by a
+    /// pointer): one place for the game's click sound, whatever the button.
+    std::function<void()> onButtonClicked;
 
     /// The canvas draw list built in this frame's render stage.
     [[nodiscard]] const DrawList2D& drawList() const { return drawList_; }

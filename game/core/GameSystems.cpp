@@ -6,7 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/services/AdService.h"
 #include "engine/scene/Random.h"
 #include "engine/services/Application.h"
@@ -21,6 +24,8 @@
 namespace game {
 
 namespace {
+constexpr const char* kClickSound = "audio/click";
+
 template <class T, class... Args>
 T& Ensure(tw::Engine& engine, Args&&... args) {
     if (T* present = engine.Find<T>()) return *present;
@@ -47,7 +52,20 @@ void AddGameSystems(tw::Engine& engine, std::unique_ptr<tw::AudioDevice> audioDe
     Ensure<tw::AnimationSystem>(engine);
     if (!engine.Find<tw::UiSystem>()) engine.AddSystem<tw::UiSystem>().submitToRenderer = true;
     Ensure<tw::RenderSystem>(engine);
-    Ensure<tw::AudioSystem>(engine, std::move(audioDevice));
+    tw::AudioSystem& audio = Ensure<tw::AudioSystem>(engine, std::move(audioDevice));
+    // Every button clicks, in every scene: one sound here rather than one in each prefab.
+    // The clip is loaded at the first click (and only tried once).
+    auto& ui = engine.Get<tw::UiSystem>();
+    if (!ui.onButtonClicked) {
+        ui.onButtonClicked = [&audio, clip = std::shared_ptr<tw::AudioClip>(), tried = false]() mutable {
+            if (!tried) {
+                tried = true;
+                clip = tw::AssetDatabase::Load<tw::AudioClip>(kClickSound);
+                if (!clip) tw::Log::Warning(std::string("Buttons are silent: no sound ") + kClickSound);
+            }
+            if (clip) audio.PlayInterfaceSound(clip);
+        };
+    }
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ struct StoredKeys {
     static constexpr const char* kFullscreen = "Fullscreen";
     /// 0 turns screen-view analytics off (default 1).
     static constexpr const char* kAnalytics = "Analytics";
+    /// The size of every text: 0 small, 1 medium, 2 large (default 1).
+    static constexpr const char* kTextSize = "TextSize";
 
     // The clothing shop. Ownership: the prefix, the category's name and the
     // item object's name, with nothing between ("Purchased ShirtJacket2"):

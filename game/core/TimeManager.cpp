@@ -1,5 +1,6 @@
 #include "game/core/TimeManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Light.h"
@@ -33,10 +34,17 @@ void TimeManager::SetTime(std::shared_ptr<TimeSettings> setting) {
     } else {
         Log::Warning("TimeManager has no MainLight: only the sky follows the time of day", this);
     }
+    AudioSource* music = MusicSource.Get();
+    if (setting->Music && music && music->isActiveAndEnabled() && (music->clip != setting->Music || !music->isPlaying())) {
+        music->clip = setting->Music;
+        music->loop = true;
+        music->Play();
+    }
 }
 
 TW_REGISTER_COMPONENT(TimeManager, tw::Component) {
     t.Field("MainLight", &TimeManager::MainLight);
+    t.Field("MusicSource", &TimeManager::MusicSource);
     t.Op1("SetTime", &TimeManager::SetTime);
 }
 

@@ -7,6 +7,7 @@
 
 namespace tw {
 class Engine;
+class AudioSource;
 class Light;
 }
 
@@ -19,8 +20,12 @@ public:
     static TimeManager* Instance(const tw::Engine& engine);
 
     tw::Ref<tw::Light> MainLight;  ///< the scene's sun
+    /// Plays the presets' music, looping (a source in the Music group).
+    tw::Ref<tw::AudioSource> MusicSource;
 
-    /// Light rotation, sky "_Exposure" and "_AtmosphereThickness", light colour and intensity, in that order.
+    /// Light rotation, sky "_Exposure" and "_AtmosphereThickness", light
+    /// colour and intensity, in that order; then the preset's music, if it
+    /// has one and it is not the one playing already.
     void SetTime(std::shared_ptr<TimeSettings> setting);
 
     void Awake() override;

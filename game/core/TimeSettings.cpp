@@ -10,6 +10,7 @@ TW_REGISTER_ASSET(TimeSettings, tw::Asset) {
     t.Field("LightColor", &TimeSettings::LightColor);
     t.Field("AtmosphereThicness", &TimeSettings::AtmosphereThicness);
     t.Field("Exposure", &TimeSettings::Exposure);
+    t.Field("Music", &TimeSettings::Music);
 }
 
 }  // namespace game

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/reflect/Asset.h"
 
@@ -14,6 +17,9 @@ public:
     tw::Color LightColor = tw::Color::White();
     float AtmosphereThicness = 1.0f;          ///< the sky's "_AtmosphereThickness"
     float Exposure = 1.3f;                    ///< the sky's "_Exposure"
+    /// The music of this time of day (a looping tune), played by the time
+    /// manager's music source; none leaves the music as it was.
+    std::shared_ptr<tw::AudioClip> Music;
 };
 
 }  // namespace game

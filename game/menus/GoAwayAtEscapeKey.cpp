@@ -8,7 +8,7 @@
 namespace game {
 
 void GoAwayAtEscapeKey::Update() {
-    if (GetEngine().Get<tw::Input>().GetKeyUp("Escape")) GetSceneObject().SetActive(false);
+    if (GetEngine().Get<tw::Input>().GetButtonUp("Cancel")) GetSceneObject().SetActive(false);
 }
 
 TW_REGISTER_COMPONENT(GoAwayAtEscapeKey, tw::Component) {}

@@ -3,8 +3,9 @@
 
 namespace game {
 
-/// Hides its own object when the Escape key (the phone's back button) is
-/// released, so a panel carrying it closes with the back key.
+/// Hides its own object when the back key is released (the "Cancel" button:
+/// Escape, the phone's back button, a pad's B), so a panel carrying it
+/// closes with the back key.
 class GoAwayAtEscapeKey final : public tw::Component {
 public:
     void Update() override;

@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/services/Application.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/StoredKeys.h"
 
 using namespace tw;
@@ -17,6 +18,10 @@ namespace {
 int StoredOr(Engine& engine, const char* key, int fallback, int lo, int hi) {
     Store& store = engine.Get<Store>();
     return store.HasKey(key) ? std::clamp(store.GetInt(key), lo, hi) : fallback;
+}
+
+void ApplyTextSize(Engine& engine, int textSize) {
+    if (UiSystem* ui = engine.Find<UiSystem>()) ui->textScale = PlayerSettings::TextScale(textSize);
 }
 
 void ApplyVolume(Engine& engine, AudioGroup group, int percent) {
@@ -35,6 +40,19 @@ std::optional<int> PlayerSettings::Quality(Engine& engine) {
 
 bool PlayerSettings::Fullscreen(Engine& engine) { return StoredOr(engine, StoredKeys::kFullscreen, 0, 0, 1) == 1; }
 bool PlayerSettings::AnalyticsOn(Engine& engine) { return StoredOr(engine, StoredKeys::kAnalytics, 1, 0, 1) == 1; }
+
+int PlayerSettings::TextSize(Engine& engine) { return StoredOr(engine, StoredKeys::kTextSize, 1, 0, 2); }
+
+float PlayerSettings::TextScale(int textSize) {
+    constexpr float kScales[] = {0.85f, 1.0f, 1.2f};
+    return kScales[std::clamp(textSize, 0, 2)];
+}
+
+void PlayerSettings::SetTextSize(Engine& engine, int textSize) {
+    textSize = std::clamp(textSize, 0, 2);
+    engine.Get<Store>().SetInt(StoredKeys::kTextSize, textSize);
+    ApplyTextSize(engine, textSize);
+}
 
 void PlayerSettings::SetMusicVolume(Engine& engine, int percent) {
     percent = std::clamp(percent, 0, 100);
@@ -65,6 +83,7 @@ void PlayerSettings::Apply(Engine& engine) {
     ApplyVolume(engine, AudioGroup::Music, MusicVolume(engine));
     ApplyVolume(engine, AudioGroup::Sound, SoundVolume(engine));
     engine.Get<Application>().SetFullscreen(Fullscreen(engine));
+    ApplyTextSize(engine, TextSize(engine));
 }
 
 }  // namespace game

@@ -8,7 +8,8 @@ class Engine;
 namespace game {
 
 /// The player's settings kept in the store (music and sound volume, the
-/// renderer's quality, fullscreen, analytics on or off: see StoredKeys) and
+/// renderer's quality, fullscreen, analytics on or off, the text size: see
+/// StoredKeys) and
 /// how they reach the engine. The game applies them when it starts; the main
 /// menu's settings panel changes them.
 class PlayerSettings {
@@ -20,6 +21,10 @@ public:
     [[nodiscard]] static std::optional<int> Quality(tw::Engine& engine);
     [[nodiscard]] static bool Fullscreen(tw::Engine& engine);
     [[nodiscard]] static bool AnalyticsOn(tw::Engine& engine);
+    /// 0 small, 1 medium, 2 large.
+    [[nodiscard]] static int TextSize(tw::Engine& engine);
+    /// How much a text size scales every text (UiSystem::textScale).
+    [[nodiscard]] static float TextScale(int textSize);
 
     /// Each stores the value (clamped to its range) and applies it at once
     /// (the quality applies from the next start: the renderer is made with it).
@@ -28,8 +33,10 @@ public:
     static void SetQuality(tw::Engine& engine, int quality);
     static void SetFullscreen(tw::Engine& engine, bool on);
     static void SetAnalytics(tw::Engine& engine, bool on);
+    static void SetTextSize(tw::Engine& engine, int textSize);
 
-    /// Applies the stored volumes and fullscreen to the engine's audio and application.
+    /// Applies the stored volumes, fullscreen and text size to the engine's
+    /// audio, application and UI.
     static void Apply(tw::Engine& engine);
 };
 

@@ -14,6 +14,7 @@ namespace game {
 
 namespace {
 constexpr const char* kQualityNames[] = {"Low", "Medium", "High"};
+constexpr const char* kTextSizeNames[] = {"Small", "Medium", "Large"};
 }
 
 void SettingsPanel::OnEnable() {
@@ -31,6 +32,7 @@ void SettingsPanel::Refresh() {
         t->text = std::string("Fullscreen: ") + (PlayerSettings::Fullscreen(engine) ? "On" : "Off");
     if (Text* t = AnalyticsLabel.Get())
         t->text = std::string("Analytics: ") + (PlayerSettings::AnalyticsOn(engine) ? "On" : "Off");
+    if (Text* t = TextSizeLabel.Get()) t->text = std::string("Text size: ") + kTextSizeNames[PlayerSettings::TextSize(engine)];
 }
 
 void SettingsPanel::MusicVolumeChanged() {
@@ -53,6 +55,11 @@ void SettingsPanel::ToggleFullscreen() {
     Refresh();
 }
 
+void SettingsPanel::NextTextSize() {
+    PlayerSettings::SetTextSize(GetEngine(), (PlayerSettings::TextSize(GetEngine()) + 1) % 3);
+    Refresh();
+}
+
 void SettingsPanel::ToggleAnalytics() {
     PlayerSettings::SetAnalytics(GetEngine(), !PlayerSettings::AnalyticsOn(GetEngine()));
     Refresh();
@@ -64,11 +71,13 @@ TW_REGISTER_COMPONENT(SettingsPanel, tw::Component) {
     t.Field("QualityLabel", &SettingsPanel::QualityLabel);
     t.Field("FullscreenLabel", &SettingsPanel::FullscreenLabel);
     t.Field("AnalyticsLabel", &SettingsPanel::AnalyticsLabel);
+    t.Field("TextSizeLabel", &SettingsPanel::TextSizeLabel);
     t.Op("MusicVolumeChanged", &SettingsPanel::MusicVolumeChanged);
     t.Op("SoundVolumeChanged", &SettingsPanel::SoundVolumeChanged);
     t.Op("NextQuality", &SettingsPanel::NextQuality);
     t.Op("ToggleFullscreen", &SettingsPanel::ToggleFullscreen);
     t.Op("ToggleAnalytics", &SettingsPanel::ToggleAnalytics);
+    t.Op("NextTextSize", &SettingsPanel::NextTextSize);
 }
 
 }  // namespace game

@@ -9,8 +9,9 @@ class Text;
 
 namespace game {
 
-/// The main menu's settings panel: music and sound volume on two sliders
-/// (0 to 100), the renderer's quality, fullscreen and analytics on buttons
+/// The settings panel (the main menu's and the pause menu's): music and
+/// sound volume on two sliders (0 to 100), the renderer's quality,
+/// fullscreen, analytics and the text size on buttons
 /// whose labels say the current choice. Every change is kept in the store
 /// (PlayerSettings) and applied at once.
 class SettingsPanel final : public tw::Component {
@@ -20,6 +21,7 @@ public:
     tw::Ref<tw::Text> QualityLabel;     ///< "Quality: Medium"
     tw::Ref<tw::Text> FullscreenLabel;  ///< "Fullscreen: Off"
     tw::Ref<tw::Text> AnalyticsLabel;   ///< "Analytics: On"
+    tw::Ref<tw::Text> TextSizeLabel;    ///< "Text size: Medium"
 
     /// For the sliders' onValueChanged: store their values.
     void MusicVolumeChanged();
@@ -28,6 +30,8 @@ public:
     void NextQuality();
     void ToggleFullscreen();
     void ToggleAnalytics();
+    /// Small, medium, large, small, ...: every text changes at once.
+    void NextTextSize();
 
     /// Shows the stored settings.
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -15,13 +16,17 @@ namespace game {
 
 void Droper::Start() {
     manager = PuzzleManager::Instance(GetEngine());
-    if (SceneObject* first = GetSceneObject().GetChild(0)) glow = first->GetComponent<Image>();
+    if (SceneObject* first = GetSceneObject().GetChild(0)) {
+        glow = first->GetComponent<Image>();
+        if (SceneObject* icon = first->GetChild(0)) mark = icon->GetComponent<Image>();
+    }
 }
 
 void Droper::SetTarget(SceneObject* obj) { target = obj; }
 
 void Droper::ShowGlow(bool on) {
     if (Image* g = glow.Get()) g->SetEnabled(on);
+    if (Image* m = mark.Get()) m->SetEnabled(on && m->sprite);  // no icon without its picture
 }
 
 bool Droper::Hovering(const PointerEventData& e) const {
@@ -31,8 +36,10 @@ bool Droper::Hovering(const PointerEventData& e) const {
 
 void Droper::OnPointerEnter(PointerEventData& e) {
     if (!Hovering(e)) return;
+    const bool own = e.pointerDrag.Get() == target.Get();
+    if (Image* g = glow.Get()) g->color = own ? Color::White() : Color::Red();
+    if (Image* m = mark.Get()) m->sprite = own ? rightSprite : wrongSprite;
     ShowGlow(true);
-    if (Image* g = glow.Get()) g->color = e.pointerDrag.Get() == target.Get() ? Color::White() : Color::Red();
 }
 
 void Droper::OnPointerExit(PointerEventData& e) {
@@ -73,6 +80,9 @@ TW_REGISTER_COMPONENT(Droper, tw::Component) {
     t.Field("manager", &Droper::manager);
     t.Field("target", &Droper::target);
     t.Field("glow", &Droper::glow);
+    t.Field("mark", &Droper::mark);
+    t.Field("rightSprite", &Droper::rightSprite);
+    t.Field("wrongSprite", &Droper::wrongSprite);
     t.Op1("SetTarget", &Droper::SetTarget);
 }
 

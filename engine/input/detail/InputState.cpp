@@ -1,5 +1,6 @@
 #include "engine/input/detail/InputState.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include <cstring>
 
 namespace tw::detail {
+
+static_assert(PadRecord::kButtons >= SDL_CONTROLLER_BUTTON_MAX && PadRecord::kAxes >= SDL_CONTROLLER_AXIS_MAX);
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -33,9 +36,13 @@ bool ButtonState::Apply(bool press) {
 InputState::InputState() { AddDefaultBindings(); }
 
 void InputState::AddDefaultBindings() {
-    buttons_.push_back({"Jump", {}, {SDLK_SPACE}, {}});
-    buttons_.push_back({"Run", {}, {SDLK_LSHIFT, SDLK_RSHIFT}, {}});
-    buttons_.push_back({"Handbrake", {}, {SDLK_SPACE}, {}});
+    buttons_.push_back({"Jump", {}, {SDLK_SPACE}, {}, {SDL_CONTROLLER_BUTTON_Y}});
+    buttons_.push_back({"Run", {}, {SDLK_LSHIFT, SDLK_RSHIFT}, {}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}});
+    buttons_.push_back({"Handbrake", {}, {SDLK_SPACE}, {}, {SDL_CONTROLLER_BUTTON_X}});
+    // The HUD's action button, going back (Escape, a phone's back button) and pausing.
+    buttons_.push_back({"Action", {}, {}, {}, {SDL_CONTROLLER_BUTTON_A}});
+    buttons_.push_back({"Cancel", {}, {SDLK_ESCAPE, SDLK_AC_BACK}, {}, {SDL_CONTROLLER_BUTTON_B}});
+    buttons_.push_back({"Pause", {}, {}, {}, {SDL_CONTROLLER_BUTTON_START}});
 }
 
 void InputState::Reset() {
@@ -50,6 +57,7 @@ void InputState::Reset() {
     frameText_.clear();
     buttons_.clear();
     axes_.clear();
+    pads_.clear();
     AddDefaultBindings();
 }
 
@@ -72,6 +80,29 @@ bool InputState::KeyHeld(int32_t code) const {
     return k && k->held;
 }
 
+bool InputState::PadButtonHeld(int32_t button) const {
+    if (button < 0 || button >= PadRecord::kButtons) return false;
+    return std::any_of(pads_.begin(), pads_.end(), [button](const PadRecord& p) { return p.buttons[button].held; });
+}
+
+float InputState::PadAxis(int32_t axis) const {
+    float best = 0;
+    for (const PadRecord& p : pads_)
+        if (std::abs(p.axes[axis]) > std::abs(best)) best = p.axes[axis];
+    const float magnitude = std::abs(best);
+    if (magnitude <= kStickDeadZone) return 0;
+    // Rescaled so that the edge of the dead zone reads 0 and full throw 1.
+    return std::copysign((magnitude - kStickDeadZone) / (1 - kStickDeadZone), best);
+}
+
+PadRecord& InputState::PadFor(int32_t id) {
+    for (PadRecord& p : pads_)
+        if (p.id == id) return p;
+    pads_.emplace_back();
+    pads_.back().id = id;
+    return pads_.back();
+}
+
 const ButtonState* InputState::Mouse(int button) const {
     return button >= 0 && button < kMouseButtons ? &mouse_[button] : nullptr;
 }
@@ -85,7 +116,7 @@ const VirtualButton* InputState::FindButton(std::string_view name) const {
 int32_t InputState::ButtonIndex(std::string_view name) {
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (SameName(buttons_[i].name, name)) return static_cast<int32_t>(i);
-    buttons_.push_back({std::string(name), {}, {}, {}});
+    buttons_.push_back({std::string(name), {}, {}, {}, {}});
     return static_cast<int32_t>(buttons_.size() - 1);
 }
 
@@ -104,8 +135,20 @@ float InputState::Axis(std::string_view name) const {
         float minus = (KeyHeld(minusA) || KeyHeld(minusB)) ? 1.0f : 0.0f;
         return plus - minus;
     };
-    if (SameName(name, "Horizontal")) return pair(SDLK_d, SDLK_RIGHT, SDLK_a, SDLK_LEFT);
-    if (SameName(name, "Vertical")) return pair(SDLK_w, SDLK_UP, SDLK_s, SDLK_DOWN);
+    // The walking and driving axes: keys, the pads' d-pads and left sticks;
+    // the strongest of them wins, so a stick pushed half way reads 0.5.
+    auto withPad = [this](float keys, int32_t padPlus, int32_t padMinus, int32_t stick, float stickSign) {
+        const float pad = (PadButtonHeld(padPlus) ? 1.0f : 0.0f) - (PadButtonHeld(padMinus) ? 1.0f : 0.0f);
+        float value = std::abs(pad) > std::abs(keys) ? pad : keys;
+        const float s = PadAxis(stick) * stickSign;
+        return std::abs(s) > std::abs(value) ? s : value;
+    };
+    if (SameName(name, "Horizontal"))
+        return withPad(pair(SDLK_d, SDLK_RIGHT, SDLK_a, SDLK_LEFT), SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                       SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    if (SameName(name, "Vertical"))  // a stick's y grows downwards
+        return withPad(pair(SDLK_w, SDLK_UP, SDLK_s, SDLK_DOWN), SDL_CONTROLLER_BUTTON_DPAD_UP,
+                       SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, -1.0f);
     if (SameName(name, "Mouse X")) return mouseDelta_.x * Input::kMouseAxisScale;
     if (SameName(name, "Mouse Y")) return mouseDelta_.y * Input::kMouseAxisScale;
     return 0;
@@ -169,6 +212,16 @@ bool InputState::Apply(const Event& e) {
             return true;
         case Kind::Button:
             return buttons_[e.index].fed.Apply(e.press);
+        case Kind::PadButton:
+            return PadFor(e.pad).buttons[e.index].Apply(e.press);
+        case Kind::PadAxis:
+            PadFor(e.pad).axes[e.index] = e.value;
+            return true;
+        case Kind::PadRemoved:
+            // What it held lets go with it.
+            pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [&](const PadRecord& p) { return p.id == e.pad; }),
+                        pads_.end());
+            return true;
         case Kind::TouchBegin:
         case Kind::TouchMove:
         case Kind::TouchEnd:
@@ -182,6 +235,8 @@ void InputState::ApplyFed() {
     for (auto& [code, key] : keys_) key.NewFrame();
     for (ButtonState& b : mouse_) b.NewFrame();
     for (VirtualButton& b : buttons_) b.fed.NewFrame();
+    for (PadRecord& p : pads_)
+        for (ButtonState& b : p.buttons) b.NewFrame();
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const TouchRecord& t) { return t.ended; }),
                    touches_.end());
     for (TouchRecord& t : touches_) {
@@ -205,6 +260,7 @@ void InputState::ApplyFed() {
     for (VirtualButton& b : buttons_) {
         bool held = b.fed.held;
         for (int32_t k : b.keys) held = held || KeyHeld(k);
+        for (int32_t p : b.padButtons) held = held || PadButtonHeld(p);
         b.combined.down = held && !b.combined.held;
         b.combined.up = !held && b.combined.held;
         b.combined.held = held;

@@ -32,12 +32,23 @@ struct VirtualButton {
     ButtonState fed;
     std::vector<int32_t> keys;  ///< SDL keycodes
     ButtonState combined;
+    std::vector<int32_t> padButtons = {};  ///< SDL game controller buttons (any pad)
 };
 
 /// A named virtual axis; `held` is NaN while nothing holds it.
 struct VirtualAxis {
     std::string name;
     float held;
+};
+
+/// One game controller as fed: its buttons and axes (SDL's numbering; axes
+/// -1..1 as SDL reports them, +y down on the sticks).
+struct PadRecord {
+    static constexpr int kButtons = 21;  // SDL_CONTROLLER_BUTTON_MAX in SDL 2.0.14+
+    static constexpr int kAxes = 6;      // SDL_CONTROLLER_AXIS_MAX
+    int32_t id = 0;
+    ButtonState buttons[kButtons];
+    float axes[kAxes] = {};
 };
 
 /// One finger as fed and as read this frame.
@@ -52,16 +63,24 @@ struct TouchRecord {
 
 class InputState {
 public:
-    enum class Kind : uint8_t { Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, Axis, Button };
+    enum class Kind : uint8_t {
+        Key, MouseMove, MouseButton, TouchBegin, TouchMove, TouchEnd, Axis, Button,
+        PadButton, PadAxis, PadRemoved
+    };
     /// One fed event. `index` is the keycode, mouse button, finger id or the
-    /// index of the named axis or button.
+    /// index of the named axis or button; for a pad, `pad` is its id and
+    /// `index` its button or axis.
     struct Event {
         Kind kind;
         bool press;
         int32_t index;
         float value;
         Vector2 position;
+        int32_t pad = 0;
     };
+
+    /// Stick movement below this fraction of the full throw reads as rest.
+    static constexpr float kStickDeadZone = 0.2f;
 
     static constexpr int kMouseButtons = 5;
 
@@ -85,6 +104,8 @@ public:
     /// The text that became visible at the start of this frame.
     const std::string& FrameText() const { return frameText_; }
     const VirtualButton* FindButton(std::string_view name) const;
+    /// The connected pads, in the order they were first fed.
+    const std::vector<PadRecord>& Pads() const { return pads_; }
     float Axis(std::string_view name) const;
 
     /// Index of the named button or axis, created on first use.
@@ -96,6 +117,10 @@ private:
     bool ApplyTouch(const Event& e);
     TouchRecord* FindTouch(int32_t fingerId);
     bool KeyHeld(int32_t code) const;
+    bool PadButtonHeld(int32_t button) const;
+    /// The strongest deflection of `axis` over all pads, dead zone removed.
+    float PadAxis(int32_t axis) const;
+    PadRecord& PadFor(int32_t id);
     void AddDefaultBindings();
 
     std::vector<Event> pending_;
@@ -111,6 +136,7 @@ private:
     std::string frameText_;
     std::vector<VirtualButton> buttons_;
     std::vector<VirtualAxis> axes_;
+    std::vector<PadRecord> pads_;
 };
 
 /// Case-insensitive comparison of ASCII names.

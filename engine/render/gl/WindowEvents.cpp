@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/scene/Engine.h"
@@ -32,6 +33,9 @@ int ButtonIndex(Uint8 sdlButton) {
         default: return -1;
     }
 }
+
+// SDL reports a stick's throw as -32768..32767.
+float PadAxisValue(Sint16 v) { return v < 0 ? static_cast<float>(v) / 32768.0f : static_cast<float>(v) / 32767.0f; }
 
 void FollowDrawableSize(const GlWindow& window, Screen& screen) {
     int w = 0, h = 0;
@@ -81,6 +85,28 @@ void WindowEvents::Pump(Engine& engine, const GlWindow& window, const Options& o
                 break;
             case SDL_KEYUP:
                 feed.KeyUp(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // `which` is a device index here; SDL keeps the pad open until it goes.
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const char* name = SDL_GameControllerName(pad);
+                    Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                // `which` is the instance id of the pad that went.
+                if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+                feed.PadRemoved(e.cdevice.which);
+                Log::Info("Game controller disconnected");
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    feed.PadButton(e.cbutton.which, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis)))
+                    feed.PadAxis(e.caxis.which, name, PadAxisValue(e.caxis.value));
                 break;
             case SDL_TEXTINPUT:
                 if (options.textInput) options.textInput(e.text.text);

@@ -9,7 +9,8 @@ class GlWindow;
 /// Turns the window's SDL events into an engine's input and application state:
 /// keys by SDL key name, the mouse in pixels with the origin at the bottom
 /// left (buttons 0 left, 1 right, 2 middle, 3 and 4 the side buttons),
-/// touches by finger id, typed text, pause when the window is minimised or
+/// touches by finger id, game controllers (opened when plugged in, their
+/// buttons and sticks by SDL's names, let go when unplugged), typed text, pause when the window is minimised or
 /// hidden and resume when it is restored or shown, quit when it is closed,
 /// and Screen following the drawable size. Main thread, once a frame before
 /// the engine steps.

@@ -398,5 +398,57 @@ TEST_F(AudioSourceTest, GroupVolumesScaleTheirSourcesAndMuteSilencesAllUntilLift
     EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.5f);
 }
 
+TEST_F(AudioSourceTest, PauseHoldsEverySoundWhereItIsButThoseThatIgnoreIt) {
+    AudioSource* game = MakeSource(Constant(0.5f, 1.0f));
+    AudioSource* menu = MakeSource(Constant(0.25f, 1.0f));
+    menu->ignorePause = true;
+    game->Play();
+    engine.Frames(30, kFrame);  // half of the game's clip has played
+    audio.SetPaused(true);
+    menu->Play();
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.25f);  // only the menu's sound is heard
+    engine.Frames(120, kFrame);
+    EXPECT_TRUE(game->isPlaying());  // held, not stopped
+    EXPECT_FALSE(menu->isPlaying()); // played out through the pause
+    // The interface's own voice (a click) goes through the pause as well.
+    audio.PlayInterfaceSound(Constant(0.75f, 0.1f));
+    EXPECT_FLOAT_EQ(Render(Mixer(), 1, 1)[0], 0.75f);
+    engine.Frames(10, kFrame);
+    EXPECT_EQ(Mixer().VoiceCount(), 1u);  // the click has ended; the game's clip waits
+    audio.SetPaused(false);
+    engine.Frames(29, kFrame);
+    EXPECT_TRUE(game->isPlaying());
+    engine.Frames(2, kFrame);
+    EXPECT_FALSE(game->isPlaying());  // the other half played after the pause
+}
+
+TEST_F(AudioSourceTest, ASpokenClipsSubtitleShowsForTheClipsLengthOrUntilItStops) {
+    auto spoken = Constant(0.5f, 1.0f);
+    spoken->subtitle = "Rose";
+    AudioSource* s = MakeSource(spoken);
+    AudioSource* other = MakeSource(Constant(0.5f, 3.0f));  // no subtitle: changes nothing
+    s->Play();
+    other->Play();
+    EXPECT_EQ(audio.CurrentSubtitle(), "Rose");
+    engine.Frames(59, kFrame);
+    EXPECT_EQ(audio.CurrentSubtitle(), "Rose");
+    engine.Frames(1, kFrame);
+    EXPECT_EQ(audio.CurrentSubtitle(), "") << "gone with the clip's end";
+    // Held through a pause; cut short by a stop.
+    s->Play();
+    engine.Frames(30, kFrame);
+    audio.SetPaused(true);
+    engine.Frames(120, kFrame);
+    EXPECT_EQ(audio.CurrentSubtitle(), "Rose");
+    audio.SetPaused(false);
+    engine.Frames(10, kFrame);
+    s->Stop();
+    engine.Frames(1, kFrame);
+    EXPECT_EQ(audio.CurrentSubtitle(), "");
+    // A one-shot speaks too.
+    other->PlayOneShot(spoken);
+    EXPECT_EQ(audio.CurrentSubtitle(), "Rose");
+}
+
 }  // namespace
 }  // namespace tw

@@ -248,5 +248,79 @@ TEST_F(InputTest, ResetForgetsHeldAndPendingInput) {
     EXPECT_FALSE(input.GetKeyUp("A"));
 }
 
+TEST_F(InputTest, APadWalksWithItsLeftStickAndPressesTheGamesButtons) {
+    InputFeed& feed = input.Feed();
+    // The stick: the same axes the keys feed, its y turned up, a dead zone at rest.
+    feed.PadAxis(7, "leftx", 0.6f);
+    feed.PadAxis(7, "lefty", -1.0f);  // pushed up
+    Frame();
+    EXPECT_EQ(input.padCount(), 1);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.5f, 1e-6f);  // (0.6 - 0.2) / 0.8
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
+    feed.PadAxis(7, "leftx", 0.15f);
+    feed.PadAxis(7, "lefty", 0.6f);  // half way down
+    feed.KeyDown("W");
+    Frame();
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);      // inside the dead zone
+    EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);  // the stronger of stick and keys
+    feed.KeyUp("W");
+    Frame();
+    EXPECT_NEAR(input.GetAxis("Vertical"), -0.5f, 1e-6f);
+    feed.PadAxis(7, "lefty", 0);
+    feed.PadButton(7, "dpleft", true);
+    Frame();
+    EXPECT_EQ(input.GetAxis("Horizontal"), -1.0f);
+
+    // A acts, B goes back (as Escape does), Start pauses; each edge lasts one frame.
+    struct Case { const char* pad; const char* button; };
+    for (Case c : {Case{"a", "Action"}, Case{"b", "Cancel"}, Case{"start", "Pause"}, Case{"x", "Handbrake"}}) {
+        feed.PadButton(7, c.pad, true);
+        Frame();
+        EXPECT_TRUE(input.GetButtonDown(c.button)) << c.pad;
+        Frame();
+        EXPECT_TRUE(input.GetButton(c.button)) << c.pad;
+        EXPECT_FALSE(input.GetButtonDown(c.button)) << c.pad;
+        feed.PadButton(7, c.pad, false);
+        Frame();
+        EXPECT_TRUE(input.GetButtonUp(c.button)) << c.pad;
+    }
+    feed.KeyDown("Escape");
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Cancel"));
+    feed.KeyUp("Escape");
+    Frame();
+    EXPECT_TRUE(input.GetButtonUp("Cancel"));
+    feed.KeyDown("AC Back");  // a phone's back button
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Cancel"));
+
+    // Unknown names are ignored.
+    feed.PadButton(7, "turbo", true);
+    feed.PadAxis(7, "wheel", 1);
+    Frame();
+}
+
+TEST_F(InputTest, UnpluggingAPadLetsGoOfWhatItHeldAndAnotherPadCarriesOn) {
+    InputFeed& feed = input.Feed();
+    feed.PadAxis(1, "leftx", 1);
+    feed.PadButton(1, "a", true);
+    feed.PadAxis(2, "leftx", -0.6f);
+    Frame();
+    EXPECT_EQ(input.padCount(), 2);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f);  // the stronger stick
+    EXPECT_TRUE(input.GetButton("Action"));
+    feed.PadRemoved(1);
+    Frame();
+    EXPECT_EQ(input.padCount(), 1);
+    EXPECT_TRUE(input.GetButtonUp("Action"));
+    EXPECT_NEAR(input.GetAxis("Horizontal"), -0.5f, 1e-6f);
+    // Plugged in again: it starts from rest.
+    feed.PadButton(1, "b", true);
+    Frame();
+    EXPECT_EQ(input.padCount(), 2);
+    EXPECT_FALSE(input.GetButton("Action"));
+    EXPECT_TRUE(input.GetButtonDown("Cancel"));
+}
+
 }  // namespace
 }  // namespace tw

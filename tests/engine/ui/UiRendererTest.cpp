@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/core/GameSystems.h"
@@ -117,6 +118,26 @@ TEST_F(UiRendererTest, PanelsAndTextsShareOneCommand_SpriteTexturesStartTheirOwn
     EXPECT_EQ(list.commands[1].texture, large);
     EXPECT_EQ(Quads(list.commands[1]), 1u);
     EXPECT_EQ(list.commands[2].texture, list.commands[0].texture);
+}
+
+TEST_F(UiRendererTest, TheTextScaleSizesEveryTextAtOnceAndLeavesTheirOwnSizes) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Big", "rect": { "sizeDelta": [900, 300] }, "components": [ { "type": "Text", "text": "H", "fontSize": 80 } ] },
+        { "name": "Small", "rect": { "anchoredPosition": [0, 300], "sizeDelta": [900, 300] },
+          "components": [ { "type": "Text", "text": "H", "fontSize": 30 } ] } ] } ])");
+    auto heights = [this] {
+        Build();
+        return std::pair{QuadRect(0).height, QuadRect(1).height};
+    };
+    const auto [big, small] = heights();
+    ASSERT_GT(big, 0);
+    ASSERT_GT(small, 0);
+    ui.textScale = 1.5f;
+    const auto [bigger, smaller] = heights();
+    EXPECT_NEAR(bigger / big, 1.5f, 0.08f);
+    EXPECT_NEAR(smaller / small, 1.5f, 0.12f);
+    EXPECT_EQ(Get<Text>("/Canvas/Big").fontSize, 80) << "the text's own size is left alone";
 }
 
 TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {

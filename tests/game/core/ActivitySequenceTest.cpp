@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -222,6 +224,32 @@ TEST_F(ActivitySequenceTest, TimeOfDayPresetsApplyInOneStepAndPersist) {
     game::TimeManager::Instance(engine)->SetTime(preset);
     EXPECT_LT(math::Angle(sun->GetTransform().rotation(), q), 1e-4f);
     EXPECT_FLOAT_EQ(sun->intensity, 0.5f);
+}
+
+TEST_F(ActivitySequenceTest, EachTimeOfDayPlaysATuneOfItsOwnUntilAnotherPresetBringsOne) {
+    Start(SpineSceneJson("[" + ActivityJson("A", 100, "7:00 AM") + "]"));
+    game::TimeManager* time = game::TimeManager::Instance(engine);
+    auto* music = engine.ActiveScene().CreateObject("Music")->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    music->group = AudioGroup::Music;
+    time->MusicSource = music;
+    std::set<const AudioClip*> tunes;
+    for (const char* name : {"morning", "breakfast", "midday", "evening", "night"}) {
+        auto preset = AssetDatabase::Load<game::TimeSettings>(std::string("time/") + name);
+        ASSERT_TRUE(preset && preset->Music) << name;
+        EXPECT_GT(preset->Music->length(), 10.0f) << name << ": a loop long enough not to nag";
+        time->SetTime(preset);
+        EXPECT_EQ(music->clip, preset->Music) << name;
+        EXPECT_TRUE(music->isPlaying() && music->loop) << name;
+        tunes.insert(preset->Music.get());
+    }
+    EXPECT_EQ(tunes.size(), 5u) << "five different tunes";
+    // A preset without music, like one without lighting changes, leaves it playing.
+    const auto night = music->clip;
+    time->SetTime(std::make_shared<game::TimeSettings>());
+    engine.Frames(600, kDt);
+    EXPECT_EQ(music->clip, night);
+    EXPECT_TRUE(music->isPlaying()) << "it loops";
 }
 
 }  // namespace

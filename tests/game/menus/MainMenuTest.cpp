@@ -70,8 +70,10 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
     EXPECT_FLOAT_EQ(audio.GroupVolume(AudioGroup::Music), 0.3f);
     EXPECT_FLOAT_EQ(audio.GroupVolume(AudioGroup::Sound), 1.0f);  // never chosen: full
     LoadContentScene("MainMenu");
+    ASSERT_EQ(audio.Mixer().VoiceCount(), 0u);
     Click("/UI/SettingsButton");
     ASSERT_TRUE(Active("/UI/Settings"));
+    EXPECT_EQ(audio.Mixer().VoiceCount(), 1u) << "the button clicked (the game's one click for every button)";
     EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Music")->value(), 30);
     EXPECT_FLOAT_EQ(Get<Slider>("/UI/Settings/Panel/Sound")->value(), 100);
     Get<Slider>("/UI/Settings/Panel/Sound")->SetValue(40);
@@ -87,6 +89,7 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
         {"Quality", "Quality", 2, "Quality: High"},      {"Quality", "Quality", 0, "Quality: Low"},
         {"Fullscreen", "Fullscreen", 1, "Fullscreen: On"}, {"Fullscreen", "Fullscreen", 0, "Fullscreen: Off"},
         {"Analytics", "Analytics", 0, "Analytics: Off"},  {"Analytics", "Analytics", 1, "Analytics: On"},
+        {"TextSize", "TextSize", 2, "Text size: Large"},   {"TextSize", "TextSize", 0, "Text size: Small"},
     };
     for (const Case& c : cases) {
         Click(std::string("/UI/Settings/Panel/") + c.button);
@@ -95,6 +98,12 @@ TEST_F(MainMenuTest, TheSettingsPanelKeepsEveryChoiceInTheStoreAndAppliesIt) {
     }
     Click("/UI/Settings/Panel/Fullscreen");
     EXPECT_TRUE(app.fullscreen());
+    EXPECT_FLOAT_EQ(ui.textScale, game::PlayerSettings::TextScale(0));  // small, for every text at once
+    Click("/UI/Settings/Panel/TextSize");
+    EXPECT_FLOAT_EQ(ui.textScale, 1.0f);
+    store.SetInt("TextSize", 2);
+    game::PlayerSettings::Apply(engine);  // as the game does when it starts
+    EXPECT_FLOAT_EQ(ui.textScale, game::PlayerSettings::TextScale(2));
     EXPECT_EQ(game::PlayerSettings::Quality(engine), 0);
     // The back key closes the panel: on its release, not its press.
     keys.Feed().KeyDown("Escape");

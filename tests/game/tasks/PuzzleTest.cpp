@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
 #include "engine/scene/Random.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,9 +28,12 @@ std::string Board(int puzzles, int total = 3) {
     for (int z = 0; z < 3; ++z)
         zones += std::string(z ? ", " : "") + R"({ "name": "Zone)" + std::to_string(z) +
                  R"(", "rect": { "anchoredPosition": [)" + std::to_string(-400 + 400 * z) +
-                 R"(, 250], "sizeDelta": [150, 150] }, "components": [ { "type": "Image" }, { "type": "Droper" } ],
+                 R"(, 250], "sizeDelta": [150, 150] }, "components": [ { "type": "Image" },
+                    { "type": "Droper", "rightSprite": "asset:sprites/icon_tick", "wrongSprite": "asset:sprites/icon_cross" } ],
                     "children": [ { "name": "Glow", "rect": { "sizeDelta": [150, 150] },
-                                    "components": [ { "type": "Image", "enabled": false } ] } ] })";
+                                    "components": [ { "type": "Image", "enabled": false } ],
+                                    "children": [ { "name": "Mark", "rect": { "sizeDelta": [60, 60] },
+                                                    "components": [ { "type": "Image", "enabled": false } ] } ] } ] })";
     for (int p = 0; p < puzzles; ++p) {
         container += std::string(p ? ", " : "") + R"({ "name": "Puzzle)" + std::to_string(p) + R"(", "children": [)";
         for (int k = 0; k < 3; ++k)
@@ -71,6 +75,9 @@ public:
     }
     tw::SceneObject& Piece(int k) { return *Obj(("/Canvas/Puzzle/Container/" + Active()).c_str()).FindChild("Piece" + std::to_string(k)); }
     Vector2 PieceAt(int k) { return Piece(k).GetComponent<tw::RectTransform>()->screenPosition(); }
+    tw::Image& Mark(int z) {
+        return Get<tw::Image>(("/Canvas/Puzzle/Zones/Zone" + std::to_string(z) + "/Glow/Mark").c_str());
+    }
     tw::Image& Glow(int z) { return Get<tw::Image>(("/Canvas/Puzzle/Zones/Zone" + std::to_string(z) + "/Glow").c_str()); }
     static Vector2 ZoneAt(int z) { return {560.0f + 400 * z, 790}; }
     static Vector2 PieceStart(int k) { return {560.0f + 400 * k, 290}; }
@@ -105,12 +112,18 @@ TEST_F(PuzzleTest, HoveringGlowsWhiteOverItsOwnZoneRedOverAnotherAndARefusedDrop
     EXPECT_TRUE(manager->Draging);
     EXPECT_TRUE(Glow(0).enabled());
     EXPECT_EQ(Glow(0).color, tw::Color::White());
+    // The answer shows by an icon too: a tick here, a cross over another zone.
+    EXPECT_TRUE(Mark(0).enabled());
+    EXPECT_EQ(Mark(0).sprite, tw::AssetDatabase::Load<tw::Sprite>("sprites/icon_tick"));
     EXPECT_EQ(PieceAt(0), ZoneAt(0)) << "the piece follows the pointer";
     EXPECT_EQ(Piece(0).GetSiblingIndex(), 2) << "and is drawn over its siblings";
     MouseTo(ZoneAt(1));
     EXPECT_FALSE(Glow(0).enabled()) << "leaving hides the glow";
     EXPECT_TRUE(Glow(1).enabled());
     EXPECT_EQ(Glow(1).color, tw::Color::Red());
+    EXPECT_FALSE(Mark(0).enabled());
+    EXPECT_EQ(Mark(1).sprite, tw::AssetDatabase::Load<tw::Sprite>("sprites/icon_cross"));
+    EXPECT_TRUE(Mark(1).enabled());
     MouseUp(ZoneAt(1));
     EXPECT_EQ(PieceAt(0), PieceStart(0)) << "back where the drag began";
     EXPECT_FALSE(manager->Draging);

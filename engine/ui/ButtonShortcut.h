@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace tw {
+
+/// Lets a virtual button (a pad's A is "Action") press the Button on the
+/// same object, as a click on it would, and only where a click could land:
+/// the button shown, interactable and not covered at its centre (a pause
+/// menu over it takes the press instead).
+class ButtonShortcut final : public Component {
+public:
+    /// The virtual button's name (Input::GetButton).
+    std::string button = "Action";
+
+    void Update() override;
+};
+
+}  // namespace tw
