@@ -17,8 +17,11 @@
 //
 // The cost that picks the view is the CPU time of the whole process in that
 // frame (the renderer's threads included), which a loaded machine disturbs
-// less than the wall clock. TW_QUALITY=low|medium|high picks the renderer
-// quality (medium by default); TW_BENCH_FRAMES sets the timed frames (300).
+// less than the wall clock, but it still drifts, so the view found is printed
+// ("play_frames", "heading") and TW_BENCH_VIEW=FRAMES[,HEADING] times that view
+// again without the search: the way to compare two builds on one view.
+// TW_QUALITY=low|medium|high picks the renderer quality (medium by default);
+// TW_BENCH_FRAMES sets the timed frames (300).
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
@@ -187,7 +190,12 @@ bool StartLevel(Engine& engine, int level) {
 int RunLevel(GlRenderer& gl, int level, int frames) {
     View best;
     int samples = 0;
-    {
+    if (const char* fixed = std::getenv("TW_BENCH_VIEW")) {
+        if (std::sscanf(fixed, "%d,%d", &best.frames, &best.heading) < 1 || best.frames < 0) {
+            std::fprintf(stderr, "R0: TW_BENCH_VIEW is FRAMES[,HEADING]\n");
+            return 2;
+        }
+    } else {
         GatedRenderer* gate = nullptr;
         auto engine = MakeEngine(gl, gate);
         if (!StartLevel(*engine, level)) return 1;
@@ -230,10 +238,10 @@ int RunLevel(GlRenderer& gl, int level, int frames) {
     view += at;
     if (best.heading >= 0) view += ", turned to " + std::to_string(best.heading) + " degrees";
     std::printf(
-        "{\"workload\":\"R0\",\"level\":%d,\"view\":\"%s\",\"samples\":%d,\"width\":%d,\"height\":%d,\"frames\":%d,"
+        "{\"workload\":\"R0\",\"level\":%d,\"view\":\"%s\",\"play_frames\":%d,\"heading\":%d,\"samples\":%d,\"width\":%d,\"height\":%d,\"frames\":%d,"
         "\"ms_per_frame\":%.3f,\"fps\":%.1f,\"cpu_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
         "\"ui_draw_calls\":%d}\n",
-        level, view.c_str(), samples, engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms,
+        level, view.c_str(), best.frames, best.heading, samples, engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms,
         1000.0 / t.ms, t.cpuMs, stats.drawCalls, stats.triangles, stats.uiDrawCalls);
     return 0;
 }
