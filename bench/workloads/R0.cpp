@@ -25,6 +25,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,8 @@ struct Timing {
 };
 
 Timing TimeFrames(Engine& engine, int frames) {
-    for (int i = 0; i < kWarmup; ++i) DrawnFrame(engine);
+    // Short runs (a profiler's) warm up as long as they time.
+    for (int i = 0; i < std::min(kWarmup, frames); ++i) DrawnFrame(engine);
     const double cpu0 = CpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) TimedFrame(engine);
