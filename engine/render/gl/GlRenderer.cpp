@@ -178,14 +178,22 @@ struct QuadRun {
 
 glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// What the depth pre-pass takes: meshes at least this many pixels across (as
+// a radius) with at least this many pixels of their bounds per triangle.
+constexpr float kPrepassMinRadius = 32;
+constexpr float kPrepassPixelsPerTriangle = 64;
+
 }  // namespace
 
 struct GlRenderer::Impl {
     std::unique_ptr<GlWindow> window;
     RenderSettings fallbackSettings;  // for an engine that draws without a RenderSystem (tools)
     RenderQuality quality = RenderQuality::Medium;
-    MeshProgram mesh;     // draws no point or spot light reaches
-    MeshProgram meshLit;  // draws some do
+    // The mesh program's builds: [some point or spot light reaches the draw]
+    // [the draw may lie in shadow]. A software renderer runs every line of a
+    // shader for every pixel, branches or not, so what a draw does not need
+    // is left out of its build rather than skipped at run time.
+    MeshProgram meshPrograms[2][2];
     GLuint depthProgram = 0;
     GLint depthModel = -1, depthViewProj = -1;
     SkyProgram sky;
@@ -244,6 +252,7 @@ struct GlRenderer::Impl {
     void CollectCameras(Engine& engine);
     void ShadowPass(const Camera& cam, const Light* light);
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
+    void DepthPrepass(const Camera& cam, const glm::mat4& viewProj);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
     void BindLocalLights(MeshProgram& p, int count);
     void SetFrameUniforms(MeshProgram& p, const glm::mat4& viewProj, Vector3 toLight, Vector3 lightColor,
@@ -258,13 +267,16 @@ bool GlRenderer::Impl::Init(std::string& error) {
     const char* version = window->isEs() ? "#version 300 es\n" : "#version 330 core\n";
     static constexpr int kLightsPerDraw[] = {2, 4, kMaxLightsPerDraw};
     lightsPerDraw = kLightsPerDraw[static_cast<int>(quality)];
-    mesh.id = LinkProgram(version, kMeshVertex, kMeshFragment, error);
-    if (!mesh.id) return false;
-    mesh.Locate();
     const std::string lightsDefine = "#define LOCAL_LIGHTS " + std::to_string(lightsPerDraw) + "\n";
-    meshLit.id = LinkProgram(version, kMeshVertex, kMeshFragment, error, lightsDefine.c_str());
-    if (!meshLit.id) return false;
-    meshLit.Locate();
+    for (int lit = 0; lit < 2; ++lit)
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            const std::string defines =
+                (lit ? lightsDefine : std::string()) + (shadowed ? "#define SHADOWS\n" : "");
+            MeshProgram& p = meshPrograms[lit][shadowed];
+            p.id = LinkProgram(version, kMeshVertex, kMeshFragment, error, defines.c_str());
+            if (!p.id) return false;
+            p.Locate();
+        }
     depthProgram = LinkProgram(version, kDepthVertex, kDepthFragment, error);
     if (!depthProgram) return false;
     depthModel = glGetUniformLocation(depthProgram, "uModel");
@@ -437,7 +449,9 @@ void GlRenderer::Impl::Destroy() {
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {skyVbo, skyIbo, quadVbo, quadIbo, overlayVbo, overlayIbo};
     glDeleteBuffers(6, bufs);
-    for (GLuint p : {mesh.id, meshLit.id, depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
+    for (auto& builds : meshPrograms)
+        for (MeshProgram& p : builds) glDeleteProgram(p.id);
+    for (GLuint p : {depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
 }
 
 // ---------------------------------------------------------------- GPU caches
@@ -697,13 +711,14 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    SetFrameUniforms(meshLit, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
-    SetFrameUniforms(mesh, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
+    DepthPrepass(cam, viewProj);
+    for (auto& builds : meshPrograms)
+        for (MeshProgram& p : builds) SetFrameUniforms(p, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
-    const MeshProgram* current = &mesh;
+    const MeshProgram* current = &meshPrograms[0][0];
     const Material* boundTexture = nullptr;
     bool textureBound = false;
     for (const RenderItem& it : list.Items()) {
@@ -714,7 +729,12 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         const int lights = list.Lights().empty()
                                ? 0
                                : list.LightsFor(it, std::span<uint16_t>(drawLights, static_cast<size_t>(lightsPerDraw)));
-        MeshProgram& p = lights > 0 ? meshLit : mesh;
+        // Shadows reach shadowReach metres from the eye (fading out before
+        // it): a draw wholly beyond that, or one that takes no shadows, looks
+        // the same without the lookups.
+        const bool shadowed =
+            shadowOn && it.receiveShadows && glm::length(it.center - eye) - it.radius < shadowReach;
+        MeshProgram& p = meshPrograms[lights > 0 ? 1 : 0][shadowed ? 1 : 0];
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
@@ -745,6 +765,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         building.triangles += g.indexCount / 3;
     }
 
+
     // The sky fills what no mesh covered (depth still 1 there).
     if (cam.clearFlags == CameraClearFlags::Skybox) {
         glDisable(GL_CULL_FACE);
@@ -766,6 +787,45 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         glDepthMask(GL_TRUE);
     }
     DrawBlended(cam, viewProj);
+}
+
+// Lays down the depth of the large opaque meshes alone, so that the lit pass
+// after it does not shade the pixels they hide: on a software renderer the
+// shading is most of the frame, and a depth-only draw of a few large
+// triangles (floors, walls, furniture near the eye) costs little. Small or
+// finely cut meshes hide little and would cost their triangles twice, so they
+// are left to the lit pass, which still writes depth. Both programs compute
+// the position alike (invariant), so each surface meets its own depth exactly
+// and the picture is the one drawn without the pass.
+void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj) {
+    // Screen pixels per metre at one metre from the eye.
+    const float pixelsPerMetre =
+        static_cast<float>(frameH) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
+    bool started = false;
+    for (const RenderItem& it : list.Items()) {
+        if (it.kind != RenderItem::Kind::Mesh) continue;
+        const GpuMesh& g = MeshFor(*it.mesh);
+        if (!g.indexCount) continue;
+        const float distance = it.depth - it.radius;
+        if (distance > cam.nearClipPlane) {
+            const float r = it.radius / it.depth * pixelsPerMetre;
+            const float area = 3.14159f * r * r;
+            if (r < kPrepassMinRadius || area < kPrepassPixelsPerTriangle * static_cast<float>(g.indexCount / 3)) continue;
+        }
+        if (!started) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_TRUE);
+            glUseProgram(depthProgram);
+            glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            started = true;
+        }
+        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++building.drawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
 }
 
 // What every draw of this camera shares; forgets what `p` drew with last frame.

@@ -30,6 +30,14 @@ enum class RenderQuality { Low, Medium, High };
 /// frame it draws the submitted 2D overlays on top (one draw call per
 /// command), shows the frame in the window and keeps it for screenshots.
 ///
+/// What keeps it cheap on a software renderer, where shading pixels is most of
+/// the frame and every line of a shader runs for every pixel, branch or not:
+/// the large opaque meshes lay their depth down first (a depth-only pass), so
+/// hidden pixels are never shaded; and each draw takes a build of the mesh
+/// shader with only what it needs (point and spot lights when some reach it,
+/// the shadow lookups only within the shadows' reach). Neither changes the
+/// picture.
+///
 /// It owns the window it draws into. GPU copies of meshes and textures are
 /// made on first use and again when their version or revision moves on;
 /// copies unused for a while are freed. Main thread only.
@@ -37,7 +45,7 @@ class GlRenderer final : public Renderer {
 public:
     /// Counts of the last completed frame.
     struct Stats {
-        int drawCalls = 0;     ///< 3D: shadow, mesh, sky, sprite and particle draws
+        int drawCalls = 0;     ///< 3D: shadow, depth, mesh, sky, sprite and particle draws
         int uiDrawCalls = 0;   ///< 2D overlay commands drawn
         int triangles = 0;
         int culled = 0;        ///< renderers outside the views

@@ -3,7 +3,8 @@
 // renderer puts "#version 330 core" or "#version 300 es" in front and the ES
 // precision lines apply only there. The mesh fragment shader comes in two
 // builds: without point and spot lights, and with "#define LOCAL_LIGHTS N"
-// in front for draws that some light reaches (N: the most per draw). Only for
+// in front for draws that some light reaches (N: the most per draw); each
+// with or without "#define SHADOWS" (the sun's shadow lookups). Only for
 // engine/render/gl.
 
 namespace tw::gl_detail {
@@ -38,6 +39,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -76,8 +78,12 @@ uniform vec4 uLocalSpot[LOCAL_LIGHTS];   // direction, cosine of the cone's oute
 #endif
 
 // Shadows fade out over the last fifth of their reach, so the edge of the
-// shadow map's area never shows as a line across the ground.
+// shadow map's area never shows as a line across the ground. Draws that no
+// shadow can reach take the build without SHADOWS.
 float ShadowAt(vec3 world, vec3 n, float ndl) {
+#ifndef SHADOWS
+    return 1.0;
+#else
     if (uShadow.x < 0.5) return 1.0;
     float fade = smoothstep(0.8 * uShadow.w, uShadow.w, length(uEye - world));
     if (fade >= 1.0) return 1.0;
@@ -96,6 +102,7 @@ float ShadowAt(vec3 world, vec3 n, float ndl) {
         sum *= 0.2;
     }
     return mix(sum, 1.0, fade);
+#endif
 }
 
 #ifdef LOCAL_LIGHTS
@@ -159,7 +166,11 @@ inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+invariant gl_Position;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+}
 )";
 
 inline constexpr const char* kDepthFragment = R"(

@@ -129,6 +129,25 @@ TEST_F(GlRendererTest, LitYardHasSkyAboveGroundAndTheBoxThrowsAShadow) {
     EXPECT_GT(after.g, shade.g * 1.2f);
 }
 
+// Draws wholly beyond the shadows' reach take a build without shadow lookups;
+// a surface that starts near the camera and runs far past the reach is not one
+// of them, however far its centre lies.
+TEST_F(GlRendererTest, ALongGroundReachingFarPastTheShadowsStillTakesTheBoxsShadow) {
+    BuildYard();
+    SceneObject* ground = engine.ActiveScene().Find("/Ground");
+    auto strip = std::make_shared<Mesh>();
+    MeshGenerators::Plane(*strip, {30, 400});
+    ground->GetComponent<MeshFilter>()->mesh = strip;
+    ground->GetTransform().SetPosition({0, 0, 190});  // from 10 m behind the box to 390 m ahead
+    const Vector3 dir = sunLight->GetTransform().forward();
+    const Vector3 shadowAt = Vector3{0, 1, 0} + dir * (1 / -dir.y);
+    const Vector3 s = Camera::main(engine)->WorldToScreenPoint(shadowAt);
+    const glm::vec3 shade = Mean(Frame(), static_cast<int>(s.x) - 2, static_cast<int>(s.y) - 2, 4, 4);
+    ground->GetComponent<MeshRenderer>()->receiveShadows = false;
+    const glm::vec3 unshaded = Mean(Frame(), static_cast<int>(s.x) - 2, static_cast<int>(s.y) - 2, 4, 4);
+    EXPECT_LT(shade.g, unshaded.g * 0.8f) << "the ground is darker in the box's shadow";
+}
+
 TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
     BuildYard();
     grass->color = Color::White();
