@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/render/Texture.h"
 
@@ -47,7 +48,26 @@ Color ColorAt(const std::vector<Color>& colors, size_t i, Color fallback) {
 struct Layer {
     std::function<float(Vector2)> shape;
     Color color;
+    // A circle (design units) the shape lies within: pixels farther out are
+    // not covered, so painting skips them. Infinite for the icons' layers.
+    Vector2 boundCenter{0, 0};
+    float boundRadius = std::numeric_limits<float>::infinity();
 };
+
+// The circle a shape lies within whatever its rotation about its centre.
+void BoundOf(const PictureShape& s, Vector2& center, float& radius) {
+    if (s.shape == PictureShapeKind::Capsule && s.points.size() >= 2) {
+        center = (s.points[0] + s.points[1]) * 0.5f;
+        radius = glm::length(s.points[1] - s.points[0]) * 0.5f + std::max(s.radius, 0.0f);
+    } else if (s.shape == PictureShapeKind::Polygon) {
+        center = s.center;
+        radius = 0;
+        for (const Vector2& v : s.points) radius = std::max(radius, glm::length(v - s.center));
+    } else {
+        center = s.center;
+        radius = glm::length(s.size) * 0.5f;
+    }
+}
 
 std::vector<Layer> IconLayers(const std::string& icon, Color fill, Color detail) {
     using V = Vector2;
@@ -208,11 +228,17 @@ std::string PicturePainter::Paint(const PictureParams& p, Texture& into) {
             for (int k = 0; k < shape.repeat; ++k) {
                 const float turn = 2 * math::kPi * static_cast<float>(k) / static_cast<float>(shape.repeat);
                 const float c = std::cos(-turn), sn = std::sin(-turn);
+                Vector2 boundCenter;
+                float boundRadius = 0;
+                BoundOf(shape, boundCenter, boundRadius);
+                // The copy is the shape turned forward about `around`.
+                const Vector2 b = boundCenter - shape.around;
+                boundCenter = shape.around + Vector2{c * b.x + sn * b.y, -sn * b.x + c * b.y};
                 layers.push_back({[&shape, c, sn](Vector2 q) {
                                       const Vector2 d = q - shape.around;
                                       return shape.Distance(shape.around + Vector2{c * d.x - sn * d.y, sn * d.x + c * d.y});
                                   },
-                                  shape.color});
+                                  shape.color, boundCenter, boundRadius});
             }
     }
     if (p.generator == "icon" || p.generator == "shapes") {
@@ -224,31 +250,47 @@ std::string PicturePainter::Paint(const PictureParams& p, Texture& into) {
     }
     const float radius = p.radius < 0 ? std::min(w, h) * 0.25f : p.radius;
     const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
+    // The generator is chosen once, not per pixel.
+    enum class Gen { Solid, Gradient, Stripes, Checks, Rounded, Circle, Layers } gen = Gen::Layers;
+    if (p.generator == "solid") gen = Gen::Solid;
+    else if (p.generator == "gradient") gen = Gen::Gradient;
+    else if (p.generator == "stripes") gen = Gen::Stripes;
+    else if (p.generator == "checks") gen = Gen::Checks;
+    else if (p.generator == "rounded") gen = Gen::Rounded;
+    else if (p.generator == "circle") gen = Gen::Circle;
+    const Color background = p.generator == "shapes" ? ColorAt(p.colors, 0, Color::Clear()) : Color::Clear();
+    // A pixel is covered up to half a pixel beyond a shape's edge.
+    const float reach = 1.0f / designScale;
 
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const Vector2 px{x + 0.5f, y + 0.5f};
             const float t = alongX ? px.x / size.x : px.y / size.y;
             Color c = Color::Clear();
-            if (p.generator == "solid") {
+            if (gen == Gen::Solid) {
                 c = c0;
-            } else if (p.generator == "gradient") {
+            } else if (gen == Gen::Gradient) {
                 c = Gradient(cycle, t);
-            } else if (p.generator == "stripes") {
+            } else if (gen == Gen::Stripes) {
                 int band = std::min(static_cast<int>(t * static_cast<float>(p.count)), p.count - 1);
                 c = cycle[static_cast<size_t>(band) % cycle.size()];
-            } else if (p.generator == "checks") {
+            } else if (gen == Gen::Checks) {
                 int cx = std::min(x * p.count / w, p.count - 1);
                 int cy = std::min(y * p.count / h, p.count - 1);
                 c = cycle[static_cast<size_t>(cx + cy) % cycle.size()];
-            } else if (p.generator == "rounded") {
+            } else if (gen == Gen::Rounded) {
                 c = Over(c, c0, Coverage(RoundBox(px, size * 0.5f, size * 0.5f, radius)));
-            } else if (p.generator == "circle") {
+            } else if (gen == Gen::Circle) {
                 c = Over(c, c0, Coverage(Circle(px, size * 0.5f, std::min(size.x, size.y) * 0.5f)));
             } else {
-                if (p.generator == "shapes") c = ColorAt(p.colors, 0, Color::Clear());
+                c = background;
                 const Vector2 q = (px - designOrigin) / designScale;
-                for (const Layer& l : layers) c = Over(c, l.color, Coverage(l.shape(q) * designScale));
+                for (const Layer& l : layers) {
+                    const float out = l.boundRadius + reach;
+                    const Vector2 d = q - l.boundCenter;
+                    if (glm::dot(d, d) > out * out) continue;
+                    c = Over(c, l.color, Coverage(l.shape(q) * designScale));
+                }
             }
             into.SetPixel(x, y, c);
         }
