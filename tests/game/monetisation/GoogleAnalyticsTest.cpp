@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "game/core/GameManager.h"
 #include "tests/game/menus/MenuFixture.h"
@@ -53,8 +55,14 @@ TEST_F(GoogleAnalyticsTest, EachHitIsOneGetOfTheFifteenParametersInOrderWithTheM
     EXPECT_EQ(requests[0], common + "Level%20Selection&qt=2500&z=185 HTTP/1.1");
     EXPECT_EQ(requests[1], common + "MainMenu&qt=2500&z=185 HTTP/1.1");
     EXPECT_EQ(id.size(), 32u);  // the install's random id, not a hardware id
-    // The waiting routines let the requests go once they are done.
-    for (int i = 0; i < 600 && http.pending() > 0; ++i) engine.Step(kDt);
+    // The waiting routines let the requests go once they are done; the worker
+    // thread finishes them in its own time, so frames go on until it has (a
+    // loaded machine may take a while), at most five seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        engine.Step(kDt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(http.pending(), 0u);
     EXPECT_EQ(http.counts().finished, 2u);
 }
