@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/QuitSignal.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/input/Cursor.h"
@@ -67,6 +68,7 @@ RenderQuality ChooseQuality(const std::string& option, std::optional<int> stored
 bool Runtime::Start(const Options& options, const std::string& executablePath, bool wantsScreenshots) {
     Impl& m = *impl_;
     m.options = options;
+    QuitSignal::Install();
 
     std::vector<LoadFault> faults;
     if (!Content::Init(Content::FindRoot(executablePath), &faults)) {
@@ -207,6 +209,7 @@ void Runtime::StepFrame() {
     }
     if (m.gl && !m.gl->window().offscreen()) WindowEvents::Pump(*m.engine, m.gl->window(), m.events);
     m.engine->Step(dt);
+    if (QuitSignal::Received()) m.engine->Get<Application>().Quit();
     if (m.gl && !m.gl->window().offscreen()) {
         // F11 toggles full screen, kept with the player's settings like the settings panel's button.
         if (m.engine->Get<Input>().GetKeyDown("F11"))
