@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
@@ -127,6 +128,8 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
             Log::Warning("Screenshots are not available here: " + error);
         }
     }
+    // Headless and drawing nothing: no render lists, UI draw lists or skinning either.
+    if (!m.gl) engine.Get<RenderSystem>().SetRenderer(std::make_unique<NullRenderer>(NullRenderer::Record::Nothing));
     if (!offscreen && m.gl) {
         // The window is where a developer looks: F3 shows the development views.
         engine.Get<UiSystem>().developerKeys = true;

@@ -1,6 +1,6 @@
 // The family day played in this process, as `tamblewick --headless --autoplay`
-// plays it: the game's systems (null audio, no renderer: the render list is
-// built, nothing is drawn), a store in a folder of its own, a fixed frame of
+// plays it: the game's systems (null audio, a null renderer that wants no
+// frames, so nothing is drawn or made ready for drawing), a store in a folder of its own, a fixed frame of
 // 1/60 s, and the autoplay driver of app/. Shared by the DAY and SOAK workloads.
 #pragma once
 #include <unistd.h>
@@ -14,6 +14,8 @@
 
 #include "app/Autoplay.h"
 #include "engine/base/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/SceneManager.h"
@@ -60,6 +62,8 @@ public:
         dataDir_ = folder;
         engine_ = std::make_unique<tw::Engine>();
         game::AddGameSystems(*engine_);
+        engine_->Get<tw::RenderSystem>().SetRenderer(
+            std::make_unique<tw::NullRenderer>(tw::NullRenderer::Record::Nothing));
         engine_->Get<tw::Random>().Reseed(1);
         engine_->Get<tw::Application>().SetDataPath(dataDir_);
         engine_->Get<tw::Store>().Open(dataDir_);

@@ -7,6 +7,7 @@ namespace tw {
 
 void NullRenderer::Render(Engine& engine) {
     ++frames_;
+    if (record_ == Record::Nothing) return;
     if (const Camera* cam = Camera::main(engine)) {
         list_.Build(*cam, engine);
     } else {
@@ -14,7 +15,9 @@ void NullRenderer::Render(Engine& engine) {
     }
 }
 
-void NullRenderer::SubmitOverlay(const DrawList2D& list) { overlayCommands_ += list.commands.size(); }
+void NullRenderer::SubmitOverlay(const DrawList2D& list) {
+    if (record_ == Record::Lists) overlayCommands_ += list.commands.size();
+}
 
 void NullRenderer::EndFrame() {
     lastOverlayCommands_ = overlayCommands_;

@@ -24,6 +24,8 @@ public:
     /// Replaces the renderer (null puts a NullRenderer back).
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     [[nodiscard]] Renderer& GetRenderer() const { return *renderer_; }
+    /// Whether anyone looks at the frames (see Renderer::WantsFrames).
+    [[nodiscard]] bool WantsFrames() const { return renderer_->WantsFrames(); }
 
     /// The engine's sky, sun, ambient light and fog.
     [[nodiscard]] RenderSettings& Settings() { return settings_; }

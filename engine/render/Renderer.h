@@ -22,6 +22,10 @@ public:
     virtual void SubmitOverlay(const DrawList2D& list) { (void)list; }
     /// Draws the overlays submitted this frame, shows the frame, and forgets the overlays.
     virtual void EndFrame() {}
+    /// False when nobody ever looks at the frames (a headless run): work that
+    /// only drawing needs (bending skinned characters, the UI's draw lists) is
+    /// then left out.
+    [[nodiscard]] virtual bool WantsFrames() const { return true; }
     /// A short name for logs ("null", "gl").
     [[nodiscard]] virtual const char* Name() const = 0;
 };

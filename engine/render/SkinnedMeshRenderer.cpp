@@ -10,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Engine.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -76,6 +78,8 @@ void SkinnedMeshRenderer::Start() { Bind(); }
 
 void SkinnedMeshRenderer::LateUpdate() {
     if (!skinned_ || !source_) return;
+    // Bending the mesh is for the eye alone: nothing else reads it.
+    if (const RenderSystem* render = GetEngine().Find<RenderSystem>(); render && !render->WantsFrames()) return;
     // Each bone's motion from the bind pose, in this object's space (the
     // character's own, for the body): self^-1 * bone world * translate(-bind position).
     const Transform& root = GetTransform();

@@ -34,10 +34,11 @@ void UiSystem::Render() {
         if (ScrollRect* s = scrollRects_[i]) s->Clamp();
     scrollRects_.Compact();
     canvases_.Compact();
-    renderer_->Build(*this, drawList_);
-    if (!submitToRenderer) return;
     RenderSystem* render = GetEngine().Find<RenderSystem>();
-    if (!render) return;
+    // Headless, nobody looks: the draw list is not built (input and layout do not need it).
+    if (render && !render->WantsFrames()) return;
+    renderer_->Build(*this, drawList_);
+    if (!submitToRenderer || !render) return;
     render->SubmitOverlay(drawList_);
     // The overlay's list is filled by OnGUI, after this stage and before the
     // renderer draws the submitted lists at the end of the frame.

@@ -11,6 +11,8 @@
 #include "engine/geometry/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Transform.h"
@@ -69,6 +71,27 @@ TEST(SkinnedMeshRenderer, TheBindPoseDrawsTheBodyAsBuiltAndBonesBendIt) {
     }
     EXPECT_GT(headVertices, 0u);
     EXPECT_GT(others, 0u);
+}
+
+// Headless, nobody looks: the body is not bent until a renderer wants frames again.
+TEST(SkinnedMeshRenderer, ARunThatDrawsNothingLeavesTheBodyUnbent) {
+    Engine engine;
+    RenderSystem& render = engine.AddSystem<RenderSystem>();
+    render.SetRenderer(std::make_unique<NullRenderer>(NullRenderer::Record::Nothing));
+    EXPECT_FALSE(render.WantsFrames());
+    Character c = Make(engine, {0, 0, 0});
+    engine.Step(1.0 / 60);
+    const Mesh& drawn = *c.skin->SkinnedMesh();
+    const std::vector<Vector3> before = drawn.positions;
+    SceneObject* head = Bone(*c.object, HumanBone::Head);
+    ASSERT_TRUE(head);
+    head->GetTransform().SetLocalRotation(math::Euler(0, 180, 0) * head->GetTransform().localRotation());
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(drawn.positions, before);
+
+    render.SetRenderer(std::make_unique<NullRenderer>());
+    engine.Step(1.0 / 60);
+    EXPECT_NE(drawn.positions, before) << "a renderer that wants frames gets the pose of the moment";
 }
 
 TEST(SkinnedMeshRenderer, BodyShapeAndMissingPartsAreHandled) {

@@ -8,6 +8,7 @@
 #include "engine/serial/Content.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -246,6 +247,18 @@ TEST_F(UiRendererTest, TheGameplayHudIsAHandfulOfCommands) {
     Frame();
     EXPECT_EQ(null->lastOverlayCommands(), list.commands.size());
     EXPECT_EQ(ui.drawList().vertices.size(), list.vertices.size());
+
+    // A headless run's renderer wants no frames: the list is not built again,
+    // so hiding every canvas leaves it as it was, until frames are wanted.
+    render.SetRenderer(std::make_unique<NullRenderer>(NullRenderer::Record::Nothing));
+    const size_t before = ui.drawList().vertices.size();
+    ASSERT_GT(before, 0u);
+    for (Canvas* canvas : std::vector<Canvas*>(ui.CanvasesTopFirst())) canvas->GetSceneObject().SetActive(false);
+    Frame();
+    EXPECT_EQ(ui.drawList().vertices.size(), before);
+    render.SetRenderer(std::make_unique<NullRenderer>());
+    Frame();
+    EXPECT_TRUE(ui.drawList().vertices.empty());
     AssetDatabase::Clear();
 }
 
