@@ -1,5 +1,6 @@
 #include "game/monetisation/AdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
@@ -150,6 +151,22 @@ void AdOverlay::Update() {
         }
     }
     if (BannerRevision(*ads) != bannerRevision_) DrawBanners();
+}
+
+AdOverlay::Insets AdOverlay::BannerInsets() const {
+    Insets insets;
+    const SceneObject* parent = Banners.Get();
+    if (!parent || !parent->activeInHierarchy()) return insets;
+    const float screen = static_cast<float>(GetEngine().GetScreen().height());
+    for (size_t i = 0; i < parent->ChildCount(); ++i) {
+        const SceneObject* banner = parent->GetChild(i);
+        const auto* rt = banner->GetComponent<RectTransform>();
+        if (!rt || !banner->activeInHierarchy()) continue;
+        const Rect r = rt->GetScreenRect();
+        if (r.yMin() >= screen / 2) insets.top = std::max(insets.top, screen - r.yMin());
+        else if (r.yMax() <= screen / 2) insets.bottom = std::max(insets.bottom, r.yMax());
+    }
+    return insets;
 }
 
 void AdOverlay::DrawBanners() {

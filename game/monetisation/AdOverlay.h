@@ -35,6 +35,14 @@ public:
     tw::Ref<tw::SceneObject> CloseButton;
     tw::Ref<tw::SceneObject> Banners;       ///< parent of the drawn banners
 
+    /// How far the banners on show reach in from the top and the bottom of
+    /// the screen, in pixels (0 where none shows); a banner away from both
+    /// (the middle-left one) counts for neither.
+    struct Insets {
+        float top = 0, bottom = 0;
+    };
+    [[nodiscard]] Insets BannerInsets() const;
+
     /// Closes the advert on show (the close button); nothing before it may close.
     void Close();
     /// The player follows the test advert (the advert's own button).

@@ -143,6 +143,52 @@ TEST_F(AdsTest, ThePanelBannerWaitsForPopAndIsDrawnAtTheMiddleLeft) {
     EXPECT_EQ(rt->sizeDelta, Vector2(0, 50));
 }
 
+// The HUD's edge moves in under a banner at the top or the bottom and back when it goes.
+TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
+    StartScene(AddsScene(true, true, false, R"({ "name": "UI", "layer": "UI", "components": [ { "type": "Canvas" } ],
+        "children": [ { "name": "HUD", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        "components": [ { "type": "BannerSafeArea" } ] } ] })"),
+               "Splash");
+    const auto* hud = Get<RectTransform>("/UI/HUD");
+    ASSERT_TRUE(hud);
+    engine.Step(kDt);
+    const Rect whole = hud->GetScreenRect();
+    store.SetInt("banner", 1);
+    AddsCalling::Top_Banner(engine);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    const auto* banner = Get<RectTransform>("/AdOverlay/Banners/defaultBanner");
+    ASSERT_TRUE(banner);
+    const Rect top = banner->GetScreenRect();
+    ASSERT_LT(top.yMin(), whole.yMax());
+    EXPECT_NEAR(hud->GetScreenRect().yMax(), top.yMin(), 0.5f) << "the HUD ends where the banner begins";
+    EXPECT_EQ(hud->GetScreenRect().yMin(), whole.yMin());
+
+    // A fixed banner at the bottom: the bottom edge moves up instead.
+    AddsCalling::Remove_Banner(engine);
+    BannerRequest bottom;
+    bottom.name = "bottom";
+    bottom.position = BannerPosition::BottomCenter;
+    bottom.width = 400;
+    bottom.height = 70;
+    ads.Network(AdRole::Primary).ShowBanner(bottom);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    const auto* low = Get<RectTransform>("/AdOverlay/Banners/bottom");
+    ASSERT_TRUE(low);
+    EXPECT_NEAR(hud->GetScreenRect().yMin(), low->GetScreenRect().yMax(), 0.5f);
+    EXPECT_EQ(hud->GetScreenRect().yMax(), whole.yMax());
+
+    // The middle-left banner covers neither edge.
+    ads.Network(AdRole::Primary).HideBanners();
+    store.SetInt("POP", 1);
+    AddsCalling::Pannels_Banner(engine);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_EQ(hud->GetScreenRect().yMin(), whole.yMin());
+    EXPECT_EQ(hud->GetScreenRect().yMax(), whole.yMax());
+}
+
 TEST_F(AdsTest, RemovedBannersStayAwayAndABannerFailureOnlyActsWhileBannersAreWanted) {
     StartScene(AddsScene(true, false, false), "Splash");
     AddsCalling::Top_Banner(engine);

@@ -1,0 +1,55 @@
+#include "game/monetisation/BannerSafeArea.h"
+
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/monetisation/AdOverlay.h"
+
+using namespace tw;
+
+namespace game {
+
+namespace {
+
+// A RectTransform's edges from its parent's anchor rectangle (canvas units),
+// and back, keeping anchors and pivot.
+Vector2 OffsetMin(const RectTransform& rt) { return rt.anchoredPosition - rt.sizeDelta * rt.pivot; }
+Vector2 OffsetMax(const RectTransform& rt) { return rt.anchoredPosition + rt.sizeDelta * (Vector2(1) - rt.pivot); }
+
+void SetVerticalOffsets(RectTransform& rt, float min, float max) {
+    rt.sizeDelta.y = max - min;
+    rt.anchoredPosition.y = min + rt.sizeDelta.y * rt.pivot.y;
+}
+
+}  // namespace
+
+void BannerSafeArea::Start() {
+    auto* rt = GetSceneObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    baseOffsetMin_ = OffsetMin(*rt);
+    baseOffsetMax_ = OffsetMax(*rt);
+    started_ = true;
+}
+
+void BannerSafeArea::LateUpdate() {
+    if (!started_) return;
+    auto* rt = GetSceneObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    AdOverlay::Insets pixels;
+    if (const AdOverlay* overlay = AdOverlay::Instance(GetEngine())) pixels = overlay->BannerInsets();
+    // Pixels to the parent's units.
+    float scale = 1;
+    if (const SceneObject* parent = GetSceneObject().GetParent())
+        scale = RectTransform::FrameOf(*parent).scale.y;
+    if (scale <= 0) return;
+    const float top = pixels.top / scale, bottom = pixels.bottom / scale;
+    if (top == top_ && bottom == bottom_) return;
+    top_ = top;
+    bottom_ = bottom;
+    SetVerticalOffsets(*rt, baseOffsetMin_.y + bottom, baseOffsetMax_.y - top);
+}
+
+TW_REGISTER_COMPONENT(BannerSafeArea, tw::Component) {}
+
+}  // namespace game
