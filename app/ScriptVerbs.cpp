@@ -11,6 +11,10 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/MemberPath.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/serial/AssetDatabase.h"
@@ -180,6 +184,22 @@ double ArgNumber(const Words& w, size_t i, const char* what) {
 Vector2 ArgPoint(const Words& w, size_t i) {
     float x = static_cast<float>(ArgNumber(w, i, "X"));
     return {x, static_cast<float>(ArgNumber(w, i + 1, "Y"))};
+}
+
+// Where the main camera sees an object of the 3D world, in screen pixels: the
+// centre of its mesh (or its position without one). A tap there is how a
+// player taps it.
+Vector2 WorldScreenPoint(Engine& engine, SceneObject& o, const std::string& path) {
+    Vector3 world = o.GetTransform().position();
+    if (const auto* filter = o.GetComponent<MeshFilter>(); filter && filter->mesh)
+        world = o.GetTransform().TransformPoint(filter->mesh->CachedBounds().Center());
+    const Camera* camera = Camera::main(engine);
+    if (!camera) throw CommandError(path + " is not a UI element, and there is no main camera to see it with");
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    const auto w = static_cast<float>(engine.GetScreen().width()), h = static_cast<float>(engine.GetScreen().height());
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= w || p.y >= h)
+        throw CommandError(path + " is not on the screen (the main camera does not see it)");
+    return {p.x, p.y};
 }
 
 int MouseButtonIndex(const std::string& name) {
@@ -372,8 +392,7 @@ const std::vector<Verb> kVerbs = {
      [](ScriptRunner& r, const Words& w) {
          SceneObject& o = FindObject(r.engine(), w[1]);
          auto centre = ui::ScreenCentre(o);
-         if (!centre) throw CommandError(w[1] + " is not a UI element (it has no rect on a canvas)");
-         ClickAt(r, *centre);
+         ClickAt(r, centre ? *centre : WorldScreenPoint(r.engine(), o, w[1]));
      }, true},
     {{"drag", "drag PATH TO_PATH", 2, 2},
      [](ScriptRunner& r, const Words& w) {

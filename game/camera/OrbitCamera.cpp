@@ -149,8 +149,11 @@ void OrbitCamera::LockPlayer(float deltaTime) {
 void OrbitCamera::FollowTarget(float deltaTime) {
     Transform* target = m_Target.Get();
     if (!target) return;
-    const float k = deltaTime * m_MoveSpeed;
+    float k = deltaTime * m_MoveSpeed;
     Transform& root = GetTransform();
+    // A target this far off was put there (a level placing the father), not
+    // walked: the rig goes with it at once rather than sweeping through walls.
+    if (glm::length(target->position() - root.position()) > kPlacedDistance) k = 1;
     root.SetPosition(math::Lerp(root.position(), target->position(), k));
     if (Transform* cam = m_Cam.Get()) cam->SetLocalPosition(math::Lerp(cam->localPosition(), {Side, -Height, -Distance}, k));
 }

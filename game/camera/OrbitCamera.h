@@ -17,6 +17,9 @@ class OrbitCamera final : public PivotBasedRigCamera {
 public:
     /// Follow speed factor: each follow step covers deltaTime × m_MoveSpeed of the way.
     float m_MoveSpeed = 1;
+    /// A target farther than this (metres) from the rig was placed, not
+    /// walked to: the rig joins it in one step.
+    static constexpr float kPlacedDistance = 20;
     /// Degrees of heading (and of pitch without auto-return) per unit of look input; meant to be 0..10.
     float m_TurnSpeed = 1.5f;
     /// Rotation smoothing rate per second; 0 turns at once.

@@ -4,7 +4,13 @@
 #include <sstream>
 
 #include "app/ScriptRunner.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshGenerators.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Transform.h"
 #include "engine/services/Application.h"
 
 using namespace tw;
@@ -54,6 +60,38 @@ TEST(ScriptRunner, PrintsEveryOutcomeOnALineOfItsOwnAndCountsItInTheSummary) {
     EXPECT_EQ(runner.ExitCode(), 1);
     EXPECT_TRUE(runner.quitRequested());
     EXPECT_NEAR(frames, 6, 1) << "until runs frames for its 0.1 s of game time";
+}
+
+// A click on an object of the 3D world lands where the main camera sees its mesh's centre.
+TEST(ScriptRunner, ClicksAnObjectOfTheWorldWhereTheCameraSeesIt) {
+    Engine engine;
+    engine.AddSystem<Application>();
+    Input& input = engine.AddSystem<Input>();
+    SceneObject* box = engine.ActiveScene().CreateObject("Box");
+    box->GetTransform().SetPosition({0, -1, 6});
+    auto mesh = std::make_shared<Mesh>();
+    MeshGenerators::Box(*mesh, {1, 2, 1});
+    for (Vector3& p : mesh->positions) p.y += 1;  // the mesh's centre is 1 m above the object's origin
+    box->AddComponent<MeshFilter>()->mesh = mesh;
+    SceneObject* behind = engine.ActiveScene().CreateObject("Behind");
+    behind->GetTransform().SetPosition({0, 0, -6});
+    std::ostringstream out;
+    ScriptRunner::Hooks hooks;
+    hooks.stepFrame = [&] { engine.Step(1.0 / 60.0); };
+    ScriptRunner runner(engine, hooks, out);
+
+    runner.RunText("click /Box\n");
+    EXPECT_EQ(out.str(), "ERROR line 1: /Box is not a UI element, and there is no main camera to see it with\n");
+
+    SceneObject* eye = engine.ActiveScene().CreateObject("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    out.str("");
+    runner.RunText("click /Box\nclick /Behind\n");
+    EXPECT_EQ(out.str(), "ERROR line 2: /Behind is not on the screen (the main camera does not see it)\n");
+    const Vector2 centre(engine.GetScreen().width() / 2.0f, engine.GetScreen().height() / 2.0f);
+    EXPECT_NEAR(input.mousePosition().x, centre.x, 0.5f);
+    EXPECT_NEAR(input.mousePosition().y, centre.y, 0.5f);
 }
 
 }  // namespace

@@ -225,6 +225,19 @@ TEST_F(OrbitCameraTest, FollowsOnTheOccasionItsUpdateTypeNames) {
     }
 }
 
+// A father a level puts far away is joined at once; one who walks is followed.
+TEST_F(OrbitCameraTest, ATargetPlacedFarAwayIsJoinedInOneStep) {
+    Load(tw::RuntimePlatform::Desktop);
+    rig->m_UpdateType = UpdateType::ManualUpdate;
+    tw::Transform& father = engine.Find("/Father")->GetTransform();
+    father.SetPosition({OrbitCamera::kPlacedDistance * 0.9f, 0, 0});
+    rig->ManualUpdate();
+    EXPECT_LT(Root().position().x, OrbitCamera::kPlacedDistance * 0.9f * 0.5f) << "near: the rig glides";
+    father.SetPosition({150, 0, 7});
+    rig->ManualUpdate();
+    EXPECT_EQ(Root().position(), father.position());
+}
+
 TEST_F(OrbitCameraTest, FindsThePlayerAgainWhenTheTargetGoesInactive) {
     Load(tw::RuntimePlatform::Desktop, R"({ "name": "Mother", "active": false, "tag": "Player" })");
     ASSERT_EQ(rig->Target(), &engine.Find("/Father")->GetTransform());
