@@ -180,12 +180,26 @@ void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, C
     TextLayout::Settings s;
     s.rect = frame.ScreenRect();
     s.unitScale = std::abs(frame.scale.y);
-    s.pixelSize = static_cast<float>(text.fontSize) * s.unitScale * (ui_ ? ui_->textScale : 1.0f);
+    const float own = static_cast<float>(text.fontSize) * s.unitScale;
+    const float scale = ui_ ? ui_->textScale : 1.0f;
+    s.pixelSize = own * scale;
     s.alignment = text.alignment;
     s.wrap = text.wrap;
     s.richText = text.richText && !editing;  // what is typed shows as typed
     s.color = color;
     layout_.Layout(text.text, s, glyphs_);
+    // The player's larger text grows only as far as its element has room: a
+    // text it would push out of its rectangle is set smaller, in steps, down
+    // to the text's own size.
+    auto overflows = [&] {
+        const Rect& b = layout_.bounds();
+        return b.width > s.rect.width + 1 || b.height > s.rect.height + 1;
+    };
+    for (float k = scale; k > 1 && overflows();) {
+        k = std::max(1.0f, k - 0.05f);
+        s.pixelSize = own * k;
+        layout_.Layout(text.text, s, glyphs_);
+    }
 
     DrawListBuilder b(*out_);
     b.SetClip(clip_);

@@ -141,6 +141,37 @@ TEST_F(UiRendererTest, TheTextScaleSizesEveryTextAtOnceAndLeavesTheirOwnSizes) {
     EXPECT_EQ(Get<Text>("/Canvas/Big").fontSize, 80) << "the text's own size is left alone";
 }
 
+// Larger text never pushes a text out of its element: it grows as far as there is room.
+TEST_F(UiRendererTest, LargerTextGrowsOnlyAsFarAsItsElementHasRoom) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Roomy", "rect": { "sizeDelta": [900, 300] }, "components": [ { "type": "Text", "text": "Go", "fontSize": 60 } ] },
+        { "name": "Tight", "rect": { "anchoredPosition": [0, 300], "sizeDelta": [600, 120] },
+          "components": [ { "type": "Text", "text": "Tap the wardrobe to change your clothes", "fontSize": 40 } ] } ] } ])");
+    auto tallest = [this](size_t from, size_t to) {
+        float h = 0, top = -1e9f, bottom = 1e9f;
+        for (size_t q = from; q < to; ++q) {
+            h = std::max(h, QuadRect(q).height);
+            top = std::max(top, QuadRect(q).yMax());
+            bottom = std::min(bottom, QuadRect(q).yMin());
+        }
+        return std::tuple{h, top - bottom};
+    };
+    Build();
+    const size_t roomyQuads = 2, all = list.vertices.size() / 4;
+    const auto [roomy, roomySpan] = tallest(0, roomyQuads);
+    const auto [tight, tightSpan] = tallest(roomyQuads, all);
+    ASSERT_LT(tightSpan, 120) << "it fits at its own size";
+    ui.textScale = 1.5f;
+    Build();
+    const auto [roomyLarge, unused] = tallest(0, roomyQuads);
+    const auto [tightLarge, tightLargeSpan] = tallest(roomyQuads, list.vertices.size() / 4);
+    EXPECT_NEAR(roomyLarge / roomy, 1.5f, 0.08f) << "a text with room grows in full";
+    EXPECT_GE(tightLarge, tight) << "never below its own size";
+    EXPECT_LT(tightLarge / tight, 1.45f) << "the crowded text grows less";
+    EXPECT_LE(tightLargeSpan, 121) << "and stays inside its element";
+}
+
 TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {
     Load(R"([
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
