@@ -20,6 +20,8 @@ std::string UsageText() {
   --screenshot FILE      write a PNG of the last frame
   --screenshot-dir DIR   where the script's screenshot command writes
   --quality Q            renderer quality: low, medium (default) or high
+  --size WxH             the window's (or, headless, the screen's) size in pixels, 1280x720 for a window
+                         and 1920x1080 headless by default; 1080x1920 shows a phone held upright
   --seed N               the random seed (a whole number); the same seed replays the same choices
   --autoplay             play the day from the splash to the end of level 9 through a player's inputs
                          (content/autoplay); on a fresh store, in memory unless --data is given (its store
@@ -52,7 +54,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             while (i + 1 < argc && !tw::str::StartsWith(argv[i + 1], "--")) o.checkFiles.emplace_back(argv[++i]);
         } else if (a == "--scene" || a == "--data" || a == "--settings" || a == "--platform" || a == "--script" ||
                    a == "--screenshot" || a == "--screenshot-dir" || a == "--fixed-dt" || a == "--frames" ||
-                   a == "--quality" || a == "--seed") {
+                   a == "--quality" || a == "--seed" || a == "--size") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
             if (a == "--scene") o.scene = *v;
@@ -69,6 +71,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                     return std::nullopt;
                 }
                 o.seed = std::stoull(*v);
+            }
+            else if (a == "--size") {
+                // W x H, each 64 to 8192 pixels.
+                const size_t x = v->find('x');
+                auto w = x == std::string::npos ? std::nullopt : tw::str::ParseInt(v->substr(0, x));
+                auto h = x == std::string::npos ? std::nullopt : tw::str::ParseInt(v->substr(x + 1));
+                if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) {
+                    error = "--size is WIDTHxHEIGHT in pixels, each from 64 to 8192, not \"" + *v + "\"";
+                    return std::nullopt;
+                }
+                o.size = std::pair{*w, *h};
             }
             else if (a == "--quality") {
                 if (*v != "low" && *v != "medium" && *v != "high") {

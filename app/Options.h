@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -20,6 +21,7 @@ struct Options {
     std::string screenshotDir;       ///< write a PNG per screenshot command here
     std::optional<uint64_t> seed;    ///< the random seed; none: a new one, written to the log
     std::string quality;             ///< renderer quality: low, medium or high (empty: TW_QUALITY, else medium)
+    std::optional<std::pair<int, int>> size;  ///< window (headless: screen) width and height in pixels
     bool autoplay = false;           ///< play the day from the splash to the last level through a player's inputs
     bool check = false;              ///< validate content and exit
     std::vector<std::string> checkFiles;

@@ -102,12 +102,13 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     game::PlayerSettings::Apply(engine);
     if (!options.platform.empty()) application.SetPlatform(*Application::ParsePlatform(options.platform));
 
+    if (options.size) engine.GetScreen().SetResolution(options.size->first, options.size->second);
     // The drawing surface: a window, or offscreen when a headless run may take screenshots.
     const bool offscreen = options.headless;
     if (!options.headless || wantsScreenshots || !options.screenshot.empty() || !options.screenshotDir.empty()) {
         GlWindowDesc desc;
         desc.offscreen = offscreen;
-        if (offscreen) {
+        if (offscreen || options.size) {
             desc.width = engine.GetScreen().width();
             desc.height = engine.GetScreen().height();
         }

@@ -127,6 +127,8 @@ TEST(BadInput, EachIsOneClearLineAndANonZeroExit) {
         {"--fixed-dt, negative", {"--headless", "--fixed-dt", "-0.02"}, 2,
          "--fixed-dt needs a number of seconds above 0 and at most 1, not \"-0.02\""},
         {"--fixed-dt, not a number", {"--headless", "--fixed-dt", "soon"}, 2, "--fixed-dt needs a number of seconds"},
+        {"--size, not a size", {"--headless", "--size", "big"}, 2, "--size is WIDTHxHEIGHT in pixels, each from 64 to 8192, not \"big\""},
+        {"--size, too small", {"--headless", "--size", "10x10"}, 2, "--size is WIDTHxHEIGHT in pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/Shell.h"
@@ -68,6 +69,22 @@ TEST(GameBinary, ACorruptSaveIsKeptAsideAndTheGameStillPlays) {
     for (const auto& e : std::filesystem::directory_iterator(data.Path()))
         if (e.path().filename().string().rfind("store.db.corrupt-", 0) == 0) keptAside = true;
     EXPECT_TRUE(keptAside) << r.output;
+}
+
+// --size sets the screen: a headless picture has that size (read from the PNG's header).
+TEST(GameBinary, TheSizeOptionSetsTheScreensPixels) {
+    testsupport::TempDir dir;
+    const std::string picture = dir / "upright.png";
+    RunResult r = RunBinary("--headless --size 360x640 --fixed-dt 0.02 --frames 3 --data " + dir.Path() +
+                            " --screenshot " + picture);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    if (r.output.find("Rendering offscreen") == std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+    std::ifstream in(picture, std::ios::binary);
+    unsigned char header[24] = {};
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header)) << r.output;
+    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(be32(16), 360);
+    EXPECT_EQ(be32(20), 640);
 }
 
 TEST(GameBinary, BadOptionsAndUnknownScenesAreClearErrors) {
