@@ -29,6 +29,7 @@ void BannerSafeArea::Start() {
     if (!rt) return;
     baseOffsetMin_ = OffsetMin(*rt);
     baseOffsetMax_ = OffsetMax(*rt);
+    baseAnchoredPosition_ = rt->anchoredPosition;
     started_ = true;
 }
 
@@ -47,7 +48,13 @@ void BannerSafeArea::LateUpdate() {
     if (top == top_ && bottom == bottom_) return;
     top_ = top;
     bottom_ = bottom;
-    SetVerticalOffsets(*rt, baseOffsetMin_.y + bottom, baseOffsetMax_.y - top);
+    if (rt->anchorMin.y != rt->anchorMax.y) {
+        SetVerticalOffsets(*rt, baseOffsetMin_.y + bottom, baseOffsetMax_.y - top);
+    } else if (rt->anchorMin.y >= 0.5f) {
+        rt->anchoredPosition.y = baseAnchoredPosition_.y - top;
+    } else {
+        rt->anchoredPosition.y = baseAnchoredPosition_.y + bottom;
+    }
 }
 
 TW_REGISTER_COMPONENT(BannerSafeArea, tw::Component) {}

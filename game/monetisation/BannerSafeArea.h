@@ -4,13 +4,15 @@
 
 namespace game {
 
-/// Keeps a full-screen panel (the gameplay HUD) clear of the adverts'
-/// banners: while a banner shows along the top or the bottom of the screen,
-/// the panel's top or bottom edge moves in by what the banner covers, so that
-/// what is anchored there (the cash, the clock, the controls) stays in sight
-/// and within reach. A banner at the middle of the left edge is left alone:
-/// the game shows it only over its own panels, which leave room for it.
-/// The panel's edges as laid out are taken when it starts.
+/// Keeps a UI element clear of the adverts' banners: while a banner shows
+/// along the top or the bottom of the screen, a panel stretched over the
+/// screen's height (the gameplay HUD) has that edge moved in by what the
+/// banner covers, and an element anchored to one edge (a skip button at the
+/// top) moves away from it by as much, so that it stays in sight and within
+/// reach. A banner at the middle of the left edge is left alone: the game
+/// shows it only over its own panels, which leave room for it. The element's
+/// rect as laid out is taken when it starts. Not for a nested canvas, which
+/// covers the screen whatever its rect: put it on the canvas's children.
 class BannerSafeArea final : public tw::Component {
 public:
     void Start() override;
@@ -18,7 +20,7 @@ public:
 
 private:
     bool started_ = false;
-    tw::Vector2 baseOffsetMin_{0, 0}, baseOffsetMax_{0, 0};
+    tw::Vector2 baseOffsetMin_{0, 0}, baseOffsetMax_{0, 0}, baseAnchoredPosition_{0, 0};
     float top_ = 0, bottom_ = 0;  // insets applied, in the parent's units
 };
 

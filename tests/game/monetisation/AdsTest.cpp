@@ -147,12 +147,17 @@ TEST_F(AdsTest, ThePanelBannerWaitsForPopAndIsDrawnAtTheMiddleLeft) {
 TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     StartScene(AddsScene(true, true, false, R"({ "name": "UI", "layer": "UI", "components": [ { "type": "Canvas" } ],
         "children": [ { "name": "HUD", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                        "components": [ { "type": "BannerSafeArea" } ] },
+                      { "name": "Skip", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                                  "anchoredPosition": [-40, -10], "sizeDelta": [200, 100] },
                         "components": [ { "type": "BannerSafeArea" } ] } ] })"),
                "Splash");
     const auto* hud = Get<RectTransform>("/UI/HUD");
     ASSERT_TRUE(hud);
     engine.Step(kDt);
     const Rect whole = hud->GetScreenRect();
+    const auto* skip = Get<RectTransform>("/UI/Skip");
+    const Rect skipAlone = skip->GetScreenRect();
     store.SetInt("banner", 1);
     AddsCalling::Top_Banner(engine);
     engine.Step(kDt);
@@ -163,6 +168,9 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     ASSERT_LT(top.yMin(), whole.yMax());
     EXPECT_NEAR(hud->GetScreenRect().yMax(), top.yMin(), 0.5f) << "the HUD ends where the banner begins";
     EXPECT_EQ(hud->GetScreenRect().yMin(), whole.yMin());
+    // An element anchored at the top moves down, whole.
+    EXPECT_NEAR(skip->GetScreenRect().yMax(), skipAlone.yMax() - (whole.yMax() - top.yMin()), 0.5f);
+    EXPECT_EQ(skip->GetScreenRect().height, skipAlone.height);
 
     // A fixed banner at the bottom: the bottom edge moves up instead.
     AddsCalling::Remove_Banner(engine);
@@ -178,6 +186,8 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     ASSERT_TRUE(low);
     EXPECT_NEAR(hud->GetScreenRect().yMin(), low->GetScreenRect().yMax(), 0.5f);
     EXPECT_EQ(hud->GetScreenRect().yMax(), whole.yMax());
+
+    EXPECT_EQ(skip->GetScreenRect().yMax(), skipAlone.yMax()) << "a top element stays when only the bottom is covered";
 
     // The middle-left banner covers neither edge.
     ads.Network(AdRole::Primary).HideBanners();
