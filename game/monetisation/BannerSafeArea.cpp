@@ -1,5 +1,7 @@
 #include "game/monetisation/BannerSafeArea.h"
 
+#include <algorithm>
+
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -40,9 +42,12 @@ void BannerSafeArea::LateUpdate() {
     AdOverlay::Insets pixels;
     if (const AdOverlay* overlay = AdOverlay::Instance(GetEngine())) pixels = overlay->BannerInsets();
     // Pixels to the parent's units.
-    float scale = 1;
-    if (const SceneObject* parent = GetSceneObject().GetParent())
-        scale = RectTransform::FrameOf(*parent).scale.y;
+    float scale = 1, parentHeight = 0;
+    if (const SceneObject* parent = GetSceneObject().GetParent()) {
+        const RectTransform::Frame frame = RectTransform::FrameOf(*parent);
+        scale = frame.scale.y;
+        parentHeight = frame.rect.height;
+    }
     if (scale <= 0) return;
     const float top = pixels.top / scale, bottom = pixels.bottom / scale;
     if (top == top_ && bottom == bottom_) return;
@@ -50,10 +55,16 @@ void BannerSafeArea::LateUpdate() {
     bottom_ = bottom;
     if (rt->anchorMin.y != rt->anchorMax.y) {
         SetVerticalOffsets(*rt, baseOffsetMin_.y + bottom, baseOffsetMax_.y - top);
-    } else if (rt->anchorMin.y >= 0.5f) {
-        rt->anchoredPosition.y = baseAnchoredPosition_.y - top;
     } else {
-        rt->anchoredPosition.y = baseAnchoredPosition_.y + bottom;
+        // As far as it takes to clear the banner, and no farther: an element
+        // already below it stays where it was laid out.
+        const float h = rt->sizeDelta.y, anchor = rt->anchorMin.y, pivot = rt->pivot.y;
+        const float fromTop = parentHeight * (1 - anchor) - (baseAnchoredPosition_.y + h * (1 - pivot));
+        const float fromBottom = parentHeight * anchor + baseAnchoredPosition_.y - h * pivot;
+        float shift = 0;
+        if (anchor >= 0.5f) shift = -std::max(0.0f, top - fromTop);
+        else shift = std::max(0.0f, bottom - fromBottom);
+        rt->anchoredPosition.y = baseAnchoredPosition_.y + shift;
     }
 }
 

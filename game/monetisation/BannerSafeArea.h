@@ -8,8 +8,8 @@ namespace game {
 /// along the top or the bottom of the screen, a panel stretched over the
 /// screen's height (the gameplay HUD) has that edge moved in by what the
 /// banner covers, and an element anchored to one edge (a skip button at the
-/// top) moves away from it by as much, so that it stays in sight and within
-/// reach. A banner at the middle of the left edge is left alone: the game
+/// top) moves away from it as far as it takes to clear the banner, so that
+/// it stays in sight and within reach. A banner at the middle of the left edge is left alone: the game
 /// shows it only over its own panels, which leave room for it. The element's
 /// rect as laid out is taken when it starts. Not for a nested canvas, which
 /// covers the screen whatever its rect: put it on the canvas's children.

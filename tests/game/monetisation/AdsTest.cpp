@@ -150,6 +150,9 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
                         "components": [ { "type": "BannerSafeArea" } ] },
                       { "name": "Skip", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                                   "anchoredPosition": [-40, -10], "sizeDelta": [200, 100] },
+                        "components": [ { "type": "BannerSafeArea" } ] },
+                      { "name": "Low", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                                 "anchoredPosition": [-40, -400], "sizeDelta": [200, 100] },
                         "components": [ { "type": "BannerSafeArea" } ] } ] })"),
                "Splash");
     const auto* hud = Get<RectTransform>("/UI/HUD");
@@ -158,6 +161,8 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     const Rect whole = hud->GetScreenRect();
     const auto* skip = Get<RectTransform>("/UI/Skip");
     const Rect skipAlone = skip->GetScreenRect();
+    const auto* low = Get<RectTransform>("/UI/Low");
+    const Rect lowAlone = low->GetScreenRect();
     store.SetInt("banner", 1);
     AddsCalling::Top_Banner(engine);
     engine.Step(kDt);
@@ -168,9 +173,11 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     ASSERT_LT(top.yMin(), whole.yMax());
     EXPECT_NEAR(hud->GetScreenRect().yMax(), top.yMin(), 0.5f) << "the HUD ends where the banner begins";
     EXPECT_EQ(hud->GetScreenRect().yMin(), whole.yMin());
-    // An element anchored at the top moves down, whole.
-    EXPECT_NEAR(skip->GetScreenRect().yMax(), skipAlone.yMax() - (whole.yMax() - top.yMin()), 0.5f);
+    // An element anchored at the top moves down, whole, to just below the banner.
+    EXPECT_NEAR(skip->GetScreenRect().yMax(), top.yMin(), 0.5f);
     EXPECT_EQ(skip->GetScreenRect().height, skipAlone.height);
+    ASSERT_LT(lowAlone.yMax(), top.yMin());
+    EXPECT_EQ(low->GetScreenRect().yMax(), lowAlone.yMax()) << "an element already clear of the banner stays";
 
     // A fixed banner at the bottom: the bottom edge moves up instead.
     AddsCalling::Remove_Banner(engine);
@@ -182,9 +189,9 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     ads.Network(AdRole::Primary).ShowBanner(bottom);
     engine.Step(kDt);
     engine.Step(kDt);
-    const auto* low = Get<RectTransform>("/AdOverlay/Banners/bottom");
-    ASSERT_TRUE(low);
-    EXPECT_NEAR(hud->GetScreenRect().yMin(), low->GetScreenRect().yMax(), 0.5f);
+    const auto* bottomBanner = Get<RectTransform>("/AdOverlay/Banners/bottom");
+    ASSERT_TRUE(bottomBanner);
+    EXPECT_NEAR(hud->GetScreenRect().yMin(), bottomBanner->GetScreenRect().yMax(), 0.5f);
     EXPECT_EQ(hud->GetScreenRect().yMax(), whole.yMax());
 
     EXPECT_EQ(skip->GetScreenRect().yMax(), skipAlone.yMax()) << "a top element stays when only the bottom is covered";
