@@ -182,6 +182,8 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // a radius) with at least this many pixels of their bounds per triangle.
 constexpr float kPrepassMinRadius = 32;
 constexpr float kPrepassPixelsPerTriangle = 64;
+// The smallest shadow caster drawn, as a radius in shadow map texels.
+constexpr float kMinCasterTexels = 1.5f;
 
 }  // namespace
 
@@ -638,8 +640,21 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depthProgram);
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // Only casters whose shadow can fall on what the view shows within the
+    // shadows' reach: the map's square is wider than that part of the view,
+    // and a caster beside or behind it darkens nothing the player sees.
+    const glm::mat4 receivers =
+        glm::perspectiveLH_NO(cam.fieldOfView * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
+        cam.ViewMatrix();
+    // Casters under kMinCasterTexels of the map across (as a radius) are left
+    // out: their shadow would be a blur of a texel or two, and they cost their
+    // triangles all the same.
+    const float minCasterRadius = kMinCasterTexels * texel;
     for (const RenderItem& it : list.ShadowCasters()) {
-        if (it.kind != RenderItem::Kind::Mesh || !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius)) continue;
+        if (it.kind != RenderItem::Kind::Mesh || it.radius < minCasterRadius ||
+            !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius) ||
+            !RenderList::ShadowMayFallIn(receivers, it.center, it.radius, dir))
+            continue;
         const GpuMesh& g = MeshFor(*it.mesh);
         if (!g.indexCount) continue;
         if (it.twoSidedShadows) {
