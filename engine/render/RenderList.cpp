@@ -159,17 +159,39 @@ bool Blended(const RenderItem& it) { return it.kind != RenderItem::Kind::Mesh; }
 
 }  // namespace
 
-bool RenderList::SphereInFrustum(const glm::mat4& m, Vector3 c, float r) {
-    // The six planes of the clip volume, read off the rows of the matrix.
+namespace {
+
+// The six planes of the clip volume, read off the rows of the matrix, facing in.
+void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
     const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
     const glm::vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
     const glm::vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
     const glm::vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
-    const glm::vec4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    planes[0] = row3 + row0, planes[1] = row3 - row0, planes[2] = row3 + row1;
+    planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
+}
+
+}  // namespace
+
+bool RenderList::SphereInFrustum(const glm::mat4& m, Vector3 c, float r) {
+    glm::vec4 planes[6];
+    FrustumPlanes(m, planes);
     for (const glm::vec4& p : planes) {
         const float len = glm::length(glm::vec3(p));
         if (len <= 0) continue;
         if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r) return false;
+    }
+    return true;
+}
+
+bool RenderList::ShadowMayFallIn(const glm::mat4& m, Vector3 c, float r, Vector3 lightDir) {
+    glm::vec4 planes[6];
+    FrustumPlanes(m, planes);
+    for (const glm::vec4& p : planes) {
+        const float len = glm::length(glm::vec3(p));
+        if (len <= 0) continue;
+        // Outside this plane, and the shadow runs on away from it (or along it).
+        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r && glm::dot(glm::vec3(p), lightDir) <= 0) return false;
     }
     return true;
 }

@@ -70,6 +70,11 @@ public:
 
     /// True when a world sphere touches the frustum of the view-projection `viewProj`.
     [[nodiscard]] static bool SphereInFrustum(const glm::mat4& viewProj, Vector3 center, float radius);
+    /// True when a world sphere's shadow, cast along `lightDir` (where the light
+    /// travels), may fall inside the frustum of `viewProj`: the sphere swept
+    /// along that direction is not wholly outside any one of its planes. A
+    /// shadow caster for which this is false darkens nothing in view.
+    [[nodiscard]] static bool ShadowMayFallIn(const glm::mat4& viewProj, Vector3 center, float radius, Vector3 lightDir);
 
 private:
     std::vector<RenderItem> items_;

@@ -182,6 +182,8 @@ glm::vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 // a radius) with at least this many pixels of their bounds per triangle.
 constexpr float kPrepassMinRadius = 32;
 constexpr float kPrepassPixelsPerTriangle = 64;
+// The smallest shadow caster drawn, as a radius in shadow map texels.
+constexpr float kMinCasterTexels = 1.5f;
 
 }  // namespace
 
@@ -190,10 +192,11 @@ struct GlRenderer::Impl {
     RenderSettings fallbackSettings;  // for an engine that draws without a RenderSystem (tools)
     RenderQuality quality = RenderQuality::Medium;
     // The mesh program's builds: [some point or spot light reaches the draw]
-    // [the draw may lie in shadow]. A software renderer runs every line of a
-    // shader for every pixel, branches or not, so what a draw does not need
-    // is left out of its build rather than skipped at run time.
-    MeshProgram meshPrograms[2][2];
+    // [the draw may lie in shadow][its material has a main texture]. A
+    // software renderer runs every line of a shader for every pixel, branches
+    // or not, so what a draw does not need is left out of its build rather
+    // than skipped at run time.
+    MeshProgram meshPrograms[2][2][2];
     GLuint depthProgram = 0;
     GLint depthModel = -1, depthViewProj = -1;
     SkyProgram sky;
@@ -269,14 +272,16 @@ bool GlRenderer::Impl::Init(std::string& error) {
     lightsPerDraw = kLightsPerDraw[static_cast<int>(quality)];
     const std::string lightsDefine = "#define LOCAL_LIGHTS " + std::to_string(lightsPerDraw) + "\n";
     for (int lit = 0; lit < 2; ++lit)
-        for (int shadowed = 0; shadowed < 2; ++shadowed) {
-            const std::string defines =
-                (lit ? lightsDefine : std::string()) + (shadowed ? "#define SHADOWS\n" : "");
-            MeshProgram& p = meshPrograms[lit][shadowed];
-            p.id = LinkProgram(version, kMeshVertex, kMeshFragment, error, defines.c_str());
-            if (!p.id) return false;
-            p.Locate();
-        }
+        for (int shadowed = 0; shadowed < 2; ++shadowed)
+            for (int textured = 0; textured < 2; ++textured) {
+                const std::string defines = (lit ? lightsDefine : std::string()) +
+                                            (shadowed ? "#define SHADOWS\n" : "") +
+                                            (textured ? "#define MAIN_TEXTURE\n" : "");
+                MeshProgram& p = meshPrograms[lit][shadowed][textured];
+                p.id = LinkProgram(version, kMeshVertex, kMeshFragment, error, defines.c_str());
+                if (!p.id) return false;
+                p.Locate();
+            }
     depthProgram = LinkProgram(version, kDepthVertex, kDepthFragment, error);
     if (!depthProgram) return false;
     depthModel = glGetUniformLocation(depthProgram, "uModel");
@@ -449,8 +454,9 @@ void GlRenderer::Impl::Destroy() {
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {skyVbo, skyIbo, quadVbo, quadIbo, overlayVbo, overlayIbo};
     glDeleteBuffers(6, bufs);
-    for (auto& builds : meshPrograms)
-        for (MeshProgram& p : builds) glDeleteProgram(p.id);
+    for (auto& lit : meshPrograms)
+        for (auto& builds : lit)
+            for (MeshProgram& p : builds) glDeleteProgram(p.id);
     for (GLuint p : {depthProgram, sky.id, spriteProgram, overlayProgram}) glDeleteProgram(p);
 }
 
@@ -638,8 +644,21 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depthProgram);
     glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    // Only casters whose shadow can fall on what the view shows within the
+    // shadows' reach: the map's square is wider than that part of the view,
+    // and a caster beside or behind it darkens nothing the player sees.
+    const glm::mat4 receivers =
+        glm::perspectiveLH_NO(cam.fieldOfView * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
+        cam.ViewMatrix();
+    // Casters under kMinCasterTexels of the map across (as a radius) are left
+    // out: their shadow would be a blur of a texel or two, and they cost their
+    // triangles all the same.
+    const float minCasterRadius = kMinCasterTexels * texel;
     for (const RenderItem& it : list.ShadowCasters()) {
-        if (it.kind != RenderItem::Kind::Mesh || !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius)) continue;
+        if (it.kind != RenderItem::Kind::Mesh || it.radius < minCasterRadius ||
+            !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius) ||
+            !RenderList::ShadowMayFallIn(receivers, it.center, it.radius, dir))
+            continue;
         const GpuMesh& g = MeshFor(*it.mesh);
         if (!g.indexCount) continue;
         if (it.twoSidedShadows) {
@@ -712,13 +731,15 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DepthPrepass(cam, viewProj);
-    for (auto& builds : meshPrograms)
-        for (MeshProgram& p : builds) SetFrameUniforms(p, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
+    for (auto& lit : meshPrograms)
+        for (auto& builds : lit)
+            for (MeshProgram& p : builds)
+                SetFrameUniforms(p, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
-    const MeshProgram* current = &meshPrograms[0][0];
+    const MeshProgram* current = &meshPrograms[0][0][0];
     const Material* boundTexture = nullptr;
     bool textureBound = false;
     for (const RenderItem& it : list.Items()) {
@@ -734,13 +755,15 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         // the same without the lookups.
         const bool shadowed =
             shadowOn && it.receiveShadows && glm::length(it.center - eye) - it.radius < shadowReach;
-        MeshProgram& p = meshPrograms[lights > 0 ? 1 : 0][shadowed ? 1 : 0];
+        const Material* m = it.material ? it.material : defaultMaterial.get();
+        // A material without a main texture samples white: its build leaves the lookup out.
+        const GLuint texture = TextureFor(m->mainTexture.get());
+        MeshProgram& p = meshPrograms[lights > 0 ? 1 : 0][shadowed ? 1 : 0][texture != whiteTexture ? 1 : 0];
         if (&p != current) {
             glUseProgram(p.id);
             current = &p;
         }
         if (lights > 0) BindLocalLights(p, lights);
-        const Material* m = it.material ? it.material : defaultMaterial.get();
         if (!p.materialBound || m != p.boundMaterial) {
             // Items come grouped by material: these change about once a group.
             glUniform4f(p.color, m->color.r, m->color.g, m->color.b, m->color.a);
@@ -750,7 +773,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
             p.materialBound = true;
         }
         if (!textureBound || m != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, TextureFor(m->mainTexture.get()));
+            glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = m;
             textureBound = true;
         }

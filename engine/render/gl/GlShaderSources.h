@@ -4,8 +4,9 @@
 // precision lines apply only there. The mesh fragment shader comes in two
 // builds: without point and spot lights, and with "#define LOCAL_LIGHTS N"
 // in front for draws that some light reaches (N: the most per draw); each
-// with or without "#define SHADOWS" (the sun's shadow lookups). Only for
-// engine/render/gl.
+// with or without "#define SHADOWS" (the sun's shadow lookups) and with or
+// without "#define MAIN_TEXTURE" (materials without one skip the lookup). Only
+// for engine/render/gl.
 
 namespace tw::gl_detail {
 
@@ -125,7 +126,11 @@ vec3 LocalLights(vec3 n) {
 #endif
 
 void main() {
+#ifdef MAIN_TEXTURE
     vec4 base = uColor * vColor * texture(uMainTex, vUv);
+#else
+    vec4 base = uColor * vColor;
+#endif
     vec3 lit;
     if (uUnlit > 0.5) {
         lit = base.rgb;

@@ -234,6 +234,36 @@ TEST(RenderListFrustum, SpheresTouchingThePlanesCount) {
     EXPECT_TRUE(RenderList::SphereInFrustum(vp, {0, 30, 10}, 30));
 }
 
+// A caster outside the view counts when the light carries its shadow in, and
+// not when the shadow runs away from the view or the caster lies past it.
+TEST(RenderListFrustum, ShadowsSweptAlongTheLightMayFallIntoView) {
+    Engine engine;
+    SceneObject* o = engine.ActiveScene().CreateObject("Cam");
+    Camera* cam = o->AddComponent<Camera>();  // at the origin looking along +Z
+    cam->farClipPlane = 20;
+    const glm::mat4 vp = cam->ProjectionMatrix() * cam->ViewMatrix();
+    const Vector3 down{0, -1, 0}, slantedDown = math::Normalize(Vector3{0, -1, 2});
+    struct Case {
+        const char* what;
+        Vector3 center;
+        float radius;
+        Vector3 light;
+        bool mayFall;
+    };
+    const Case cases[] = {
+        {"inside the view", {0, 0, 10}, 0.5f, down, true},
+        {"above the view, light from above", {0, 30, 10}, 1, down, true},
+        {"below the view, light from above", {0, -30, 10}, 1, down, false},
+        {"beside the view, light straight down", {40, 0, 10}, 1, down, false},
+        {"behind the eye, light straight down", {0, 0, -5}, 1, down, false},
+        {"behind the eye, light slanting forward", {0, 5, -5}, 1, slantedDown, true},
+        {"past the far plane, light slanting forward", {0, 5, 30}, 1, slantedDown, false},
+        {"past the far plane, reaching back into it", {0, 0, 21}, 2, slantedDown, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RenderList::ShadowMayFallIn(vp, c.center, c.radius, c.light), c.mayFall) << c.what;
+}
+
 TEST_F(RenderListTest, ParticleBurstFliesFallsAndEnds) {
     SceneObject* o = engine.ActiveScene().CreateObject("Sparkles");
     o->GetTransform().SetPosition({0, 1, 5});
