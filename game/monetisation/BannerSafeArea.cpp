@@ -62,12 +62,12 @@ void BannerSafeArea::LateUpdate() {
         const float fromTop = parentHeight * (1 - anchor) - (baseAnchoredPosition_.y + h * (1 - pivot));
         const float fromBottom = parentHeight * anchor + baseAnchoredPosition_.y - h * pivot;
         float shift = 0;
-        if (anchor >= 0.5f) shift = -std::max(0.0f, top - fromTop);
-        else shift = std::max(0.0f, bottom - fromBottom);
+        if (anchor >= 0.5f) shift = wholeInset ? -top : -std::max(0.0f, top - fromTop);
+        else shift = wholeInset ? bottom : std::max(0.0f, bottom - fromBottom);
         rt->anchoredPosition.y = baseAnchoredPosition_.y + shift;
     }
 }
 
-TW_REGISTER_COMPONENT(BannerSafeArea, tw::Component) {}
+TW_REGISTER_COMPONENT(BannerSafeArea, tw::Component) { t.Field("wholeInset", &BannerSafeArea::wholeInset); }
 
 }  // namespace game

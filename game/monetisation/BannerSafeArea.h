@@ -15,6 +15,11 @@ namespace game {
 /// covers the screen whatever its rect: put it on the canvas's children.
 class BannerSafeArea final : public tw::Component {
 public:
+    /// An anchored element moves by all the banner covers, as the HUD's edge
+    /// does, rather than only as far as it takes to clear it: for an element
+    /// laid out against the HUD's top row (the pause button below the cash).
+    bool wholeInset = false;
+
     void Start() override;
     void LateUpdate() override;
 

@@ -153,7 +153,10 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
                         "components": [ { "type": "BannerSafeArea" } ] },
                       { "name": "Low", "rect": { "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                                  "anchoredPosition": [-40, -400], "sizeDelta": [200, 100] },
-                        "components": [ { "type": "BannerSafeArea" } ] } ] })"),
+                        "components": [ { "type": "BannerSafeArea" } ] },
+                      { "name": "BelowTheTopRow", "rect": { "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                                 "anchoredPosition": [24, -400], "sizeDelta": [150, 150] },
+                        "components": [ { "type": "BannerSafeArea", "wholeInset": true } ] } ] })"),
                "Splash");
     const auto* hud = Get<RectTransform>("/UI/HUD");
     ASSERT_TRUE(hud);
@@ -163,6 +166,8 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     const Rect skipAlone = skip->GetScreenRect();
     const auto* low = Get<RectTransform>("/UI/Low");
     const Rect lowAlone = low->GetScreenRect();
+    const auto* row = Get<RectTransform>("/UI/BelowTheTopRow");
+    const Rect rowAlone = row->GetScreenRect();
     store.SetInt("banner", 1);
     AddsCalling::Top_Banner(engine);
     engine.Step(kDt);
@@ -178,6 +183,8 @@ TEST_F(AdsTest, TheHudKeepsClearOfTheBanners) {
     EXPECT_EQ(skip->GetScreenRect().height, skipAlone.height);
     ASSERT_LT(lowAlone.yMax(), top.yMin());
     EXPECT_EQ(low->GetScreenRect().yMax(), lowAlone.yMax()) << "an element already clear of the banner stays";
+    EXPECT_NEAR(row->GetScreenRect().yMax(), rowAlone.yMax() - (whole.yMax() - top.yMin()), 0.5f)
+        << "one that keeps to the HUD's top row moves with it";
 
     // A fixed banner at the bottom: the bottom edge moves up instead.
     AddsCalling::Remove_Banner(engine);
