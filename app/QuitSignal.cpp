@@ -26,6 +26,4 @@ void QuitSignal::Install() {
 
 bool QuitSignal::Received() { return received != 0; }
 
-void QuitSignal::Reset() { received = 0; }
-
 }  // namespace app

@@ -12,8 +12,6 @@ public:
     static void Install();
     /// True once a quit signal has arrived.
     [[nodiscard]] static bool Received();
-    /// Forgets a signal that has been dealt with (tests).
-    static void Reset();
 };
 
 }  // namespace app

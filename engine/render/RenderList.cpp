@@ -157,10 +157,6 @@ struct Collector {
 
 bool Blended(const RenderItem& it) { return it.kind != RenderItem::Kind::Mesh; }
 
-}  // namespace
-
-namespace {
-
 // The six planes of the clip volume, read off the rows of the matrix, facing in.
 void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
     const glm::vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
@@ -171,29 +167,28 @@ void FrustumPlanes(const glm::mat4& m, glm::vec4 (&planes)[6]) {
     planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
 }
 
-}  // namespace
-
-bool RenderList::SphereInFrustum(const glm::mat4& m, Vector3 c, float r) {
+// True unless the sphere lies wholly outside one of the frustum's planes and,
+// when `sweep` is given, also runs on away from it along that direction.
+bool SweptSphereInFrustum(const glm::mat4& m, Vector3 c, float r, const Vector3* sweep) {
     glm::vec4 planes[6];
     FrustumPlanes(m, planes);
     for (const glm::vec4& p : planes) {
         const float len = glm::length(glm::vec3(p));
         if (len <= 0) continue;
-        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r) return false;
+        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r && (!sweep || glm::dot(glm::vec3(p), *sweep) <= 0))
+            return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool RenderList::SphereInFrustum(const glm::mat4& m, Vector3 c, float r) {
+    return SweptSphereInFrustum(m, c, r, nullptr);
+}
+
 bool RenderList::ShadowMayFallIn(const glm::mat4& m, Vector3 c, float r, Vector3 lightDir) {
-    glm::vec4 planes[6];
-    FrustumPlanes(m, planes);
-    for (const glm::vec4& p : planes) {
-        const float len = glm::length(glm::vec3(p));
-        if (len <= 0) continue;
-        // Outside this plane, and the shadow runs on away from it (or along it).
-        if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r && glm::dot(glm::vec3(p), lightDir) <= 0) return false;
-    }
-    return true;
+    return SweptSphereInFrustum(m, c, r, &lightDir);
 }
 
 void RenderList::Clear() {

@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Screen.h"
 #include "engine/serial/SceneLoader.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/Canvas.h"
@@ -150,10 +151,17 @@ void AdOverlay::Update() {
             if (Text* t = Countdown.Get()) t->text = left > 0 ? "You can close this advert in " + std::to_string(left) : "";
         }
     }
-    if (BannerRevision(*ads) != bannerRevision_) DrawBanners();
+    const Screen& screen = GetEngine().GetScreen();
+    const bool redraw = BannerRevision(*ads) != bannerRevision_;
+    if (redraw) DrawBanners();
+    if (redraw || screen.width() != measuredWidth_ || screen.height() != measuredHeight_) {
+        insets_ = MeasureBanners();
+        measuredWidth_ = screen.width();
+        measuredHeight_ = screen.height();
+    }
 }
 
-AdOverlay::Insets AdOverlay::BannerInsets() const {
+AdOverlay::Insets AdOverlay::MeasureBanners() const {
     Insets insets;
     const SceneObject* parent = Banners.Get();
     if (!parent || !parent->activeInHierarchy()) return insets;

@@ -37,11 +37,13 @@ public:
 
     /// How far the banners on show reach in from the top and the bottom of
     /// the screen, in pixels (0 where none shows); a banner away from both
-    /// (the middle-left one) counts for neither.
+    /// (the middle-left one) counts for neither. Measured when the banners
+    /// are drawn and when the screen changes size.
     struct Insets {
         float top = 0, bottom = 0;
+        bool operator==(const Insets&) const = default;
     };
-    [[nodiscard]] Insets BannerInsets() const;
+    [[nodiscard]] const Insets& BannerInsets() const { return insets_; }
 
     /// Closes the advert on show (the close button); nothing before it may close.
     void Close();
@@ -56,11 +58,14 @@ private:
     void Opened(const tw::AdEvent& event);
     void Closed();
     void DrawBanners();
+    [[nodiscard]] Insets MeasureBanners() const;
 
     bool paused_ = false;
     float resumeTimeScale_ = 1;
     int countdownShown_ = -1;
     unsigned bannerRevision_ = ~0u;
+    Insets insets_;
+    int measuredWidth_ = 0, measuredHeight_ = 0;  // the screen the insets were measured on
 };
 
 }  // namespace game

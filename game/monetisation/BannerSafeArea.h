@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -25,8 +24,10 @@ public:
 
 private:
     bool started_ = false;
-    tw::Vector2 baseOffsetMin_{0, 0}, baseOffsetMax_{0, 0}, baseAnchoredPosition_{0, 0};
-    float top_ = 0, bottom_ = 0;  // insets applied, in the parent's units
+    float baseY_ = 0, baseHeight_ = 0;  // anchoredPosition.y and sizeDelta.y as laid out
+    // What the rect was last fitted to: the banners' insets (pixels) and the screen.
+    float appliedTop_ = 0, appliedBottom_ = 0;
+    int appliedWidth_ = 0, appliedHeight_ = 0;
 };
 
 }  // namespace game

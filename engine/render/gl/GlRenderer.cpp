@@ -740,8 +740,10 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
     const MeshProgram* current = &meshPrograms[0][0][0];
+    // The material whose texture is bound (never null once a draw is made:
+    // items without a material take the default one) and that texture.
     const Material* boundTexture = nullptr;
-    bool textureBound = false;
+    GLuint texture = whiteTexture;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(*it.mesh);
@@ -756,8 +758,10 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         const bool shadowed =
             shadowOn && it.receiveShadows && glm::length(it.center - eye) - it.radius < shadowReach;
         const Material* m = it.material ? it.material : defaultMaterial.get();
+        // Items come grouped by material: its texture is looked up once a group.
+        const bool newTexture = m != boundTexture;
+        if (newTexture) texture = TextureFor(m->mainTexture.get());
         // A material without a main texture samples white: its build leaves the lookup out.
-        const GLuint texture = TextureFor(m->mainTexture.get());
         MeshProgram& p = meshPrograms[lights > 0 ? 1 : 0][shadowed ? 1 : 0][texture != whiteTexture ? 1 : 0];
         if (&p != current) {
             glUseProgram(p.id);
@@ -772,10 +776,9 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
             p.boundMaterial = m;
             p.materialBound = true;
         }
-        if (!textureBound || m != boundTexture) {
+        if (newTexture) {
             glBindTexture(GL_TEXTURE_2D, texture);
             boundTexture = m;
-            textureBound = true;
         }
         glUniform4f(p.shadow, shadowOn && it.receiveShadows ? 1.f : 0.f, 1.0f / static_cast<float>(shadowSize), soft,
                     shadowReach);
