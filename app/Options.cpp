@@ -21,7 +21,8 @@ std::string UsageText() {
   --screenshot-dir DIR   where the script's screenshot command writes
   --quality Q            renderer quality: low, medium (default) or high
   --size WxH             the window's (or, headless, the screen's) size in pixels, 1280x720 for a window
-                         and 1920x1080 headless by default; 1080x1920 shows a phone held upright
+                         and 1920x1080 headless by default; with a phone's --platform an upright size is turned
+                         to landscape, as a phone turns the game
   --seed N               the random seed (a whole number); the same seed replays the same choices
   --autoplay             play the day from the splash to the end of level 9 through a player's inputs
                          (content/autoplay); on a fresh store, in memory unless --data is given (its store

@@ -102,7 +102,19 @@ bool Runtime::Start(const Options& options, const std::string& executablePath, b
     game::PlayerSettings::Apply(engine);
     if (!options.platform.empty()) application.SetPlatform(*Application::ParsePlatform(options.platform));
 
-    if (options.size) engine.GetScreen().SetResolution(options.size->first, options.size->second);
+    if (options.size) {
+        auto [w, h] = *options.size;
+        // A phone plays the game in landscape, as its views and menus are laid
+        // out for a wide screen: the system turns an upright screen for it.
+        if (application.isMobilePlatform() && h > w) {
+            Log::Info("Phones play in landscape: the " + std::to_string(w) + "x" + std::to_string(h) +
+                      " screen is turned to " + std::to_string(h) + "x" + std::to_string(w));
+            std::swap(w, h);
+        }
+        engine.GetScreen().SetResolution(w, h);
+    }
+    // On a phone the system keeps the game's window in landscape either way up.
+    if (application.isMobilePlatform()) SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // The drawing surface: a window, or offscreen when a headless run may take screenshots.
     const bool offscreen = options.headless;
     if (!options.headless || wantsScreenshots || !options.screenshot.empty() || !options.screenshotDir.empty()) {

@@ -188,18 +188,39 @@ Vector2 ArgPoint(const Words& w, size_t i) {
 
 // Where the main camera sees an object of the 3D world, in screen pixels: the
 // centre of its mesh (or its position without one). A tap there is how a
-// player taps it.
+// player taps it. When that centre lies off the screen (a narrow upright
+// screen shows a wardrobe only at its edge), the middle of the part of the
+// mesh's bounds that is on the screen: where a player taps what they see of it.
 Vector2 WorldScreenPoint(Engine& engine, SceneObject& o, const std::string& path) {
-    Vector3 world = o.GetTransform().position();
-    if (const auto* filter = o.GetComponent<MeshFilter>(); filter && filter->mesh)
-        world = o.GetTransform().TransformPoint(filter->mesh->CachedBounds().Center());
     const Camera* camera = Camera::main(engine);
     if (!camera) throw CommandError(path + " is not a UI element, and there is no main camera to see it with");
-    const Vector3 p = camera->WorldToScreenPoint(world);
     const auto w = static_cast<float>(engine.GetScreen().width()), h = static_cast<float>(engine.GetScreen().height());
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= w || p.y >= h)
+    const auto onScreen = [&](Vector3 p) { return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x < w && p.y < h; };
+    const Transform& t = o.GetTransform();
+    const auto* filter = o.GetComponent<MeshFilter>();
+    if (!filter || !filter->mesh) {
+        const Vector3 p = camera->WorldToScreenPoint(t.position());
+        if (!onScreen(p)) throw CommandError(path + " is not on the screen (the main camera does not see it)");
+        return {p.x, p.y};
+    }
+    const Bounds& b = filter->mesh->CachedBounds();
+    if (const Vector3 p = camera->WorldToScreenPoint(t.TransformPoint(b.Center())); onScreen(p)) return {p.x, p.y};
+    // The screen rectangle of the bounds' corners in front of the camera, cut to the screen.
+    Vector2 lo{w, h}, hi{0, 0};
+    bool any = false;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 corner{i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z};
+        const Vector3 p = camera->WorldToScreenPoint(t.TransformPoint(corner));
+        if (p.z <= camera->nearClipPlane) continue;
+        any = true;
+        lo = glm::min(lo, Vector2{p.x, p.y});
+        hi = glm::max(hi, Vector2{p.x, p.y});
+    }
+    lo = glm::max(lo, Vector2{0, 0});
+    hi = glm::min(hi, Vector2{w - 1, h - 1});
+    if (!any || lo.x > hi.x || lo.y > hi.y)
         throw CommandError(path + " is not on the screen (the main camera does not see it)");
-    return {p.x, p.y};
+    return (lo + hi) * 0.5f;
 }
 
 int MouseButtonIndex(const std::string& name) {

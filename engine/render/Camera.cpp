@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,6 +36,13 @@ float Camera::aspect() const {
     return static_cast<float>(screen.width()) / static_cast<float>(screen.height());
 }
 
+float Camera::verticalFieldOfView() const {
+    const float a = aspect();
+    if (!(a < 1)) return fieldOfView;
+    const float halfHorizontal = std::clamp(fieldOfView, 1.f, 179.f) * 0.5f * math::kDeg2Rad;
+    return 2 * std::atan(std::tan(halfHorizontal) / a) * math::kRad2Deg;
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = GetTransform();
     glm::mat4 world = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
@@ -42,7 +50,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(verticalFieldOfView() * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -58,7 +66,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     const Screen& display = GetEngine().GetScreen();
     const float sw = static_cast<float>(display.width()), sh = static_cast<float>(display.height());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(verticalFieldOfView() * 0.5f * math::kDeg2Rad);
     const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
     const Vector3 view{ndcX * screen.z * tanHalf * aspect(), ndcY * screen.z * tanHalf, screen.z};
     const Transform& t = GetTransform();
@@ -68,7 +76,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
     const Screen& display = GetEngine().GetScreen();
     const float sw = static_cast<float>(display.width()), sh = static_cast<float>(display.height());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+    const float tanHalf = std::tan(verticalFieldOfView() * 0.5f * math::kDeg2Rad);
     const float ndcX = screen.x / sw * 2 - 1, ndcY = screen.y / sh * 2 - 1;
     const Vector3 dir = glm::normalize(Vector3{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1});
     const Transform& t = GetTransform();

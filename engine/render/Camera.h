@@ -16,7 +16,10 @@ enum class CameraClearFlags { Skybox, SolidColor };
 /// `depth`, lowest first.
 class Camera : public Component {
 public:
-    /// Vertical field of view in degrees.
+    /// Field of view in degrees across the screen's shorter side: vertical on
+    /// a landscape screen, horizontal on an upright one, so that turning a
+    /// phone upright keeps the width of the view a level was framed for
+    /// instead of cutting its sides away.
     float fieldOfView = 60;
     /// Metres from the camera to the near and far clipping planes.
     float nearClipPlane = 0.3f;
@@ -31,6 +34,9 @@ public:
 
     /// Width over height of the screen.
     [[nodiscard]] float aspect() const;
+    /// The vertical field of view (degrees) the projection uses: fieldOfView
+    /// on a landscape or square screen, wider on an upright one.
+    [[nodiscard]] float verticalFieldOfView() const;
     /// World space to view space (rotation and position of the object; scale is ignored).
     [[nodiscard]] glm::mat4 ViewMatrix() const;
     /// View space to clip space (OpenGL depth range -1..1; clip w = view z).

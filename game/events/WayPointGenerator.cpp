@@ -40,7 +40,7 @@ void WayPointGenerator::OnGUI() {
     GUI& gui = ui->Gui();
     // Pixels a metre covers at one metre's distance.
     const float focal = 0.5f * static_cast<float>(screen.height()) /
-                        std::tan(0.5f * camera->fieldOfView * 3.14159265f / 180.0f);
+                        std::tan(0.5f * camera->verticalFieldOfView() * math::kDeg2Rad);
 
     const size_t n = waypoints.size();
     for (size_t i = 0; i < n; ++i) {

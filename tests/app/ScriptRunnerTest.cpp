@@ -92,6 +92,22 @@ TEST(ScriptRunner, ClicksAnObjectOfTheWorldWhereTheCameraSeesIt) {
     const Vector2 centre(engine.GetScreen().width() / 2.0f, engine.GetScreen().height() / 2.0f);
     EXPECT_NEAR(input.mousePosition().x, centre.x, 0.5f);
     EXPECT_NEAR(input.mousePosition().y, centre.y, 0.5f);
+
+    // A long box whose centre is off the right edge is clicked in the middle of
+    // the part that shows: from its left end (its far corner, x 5.5 at 7 m) to the edge.
+    SceneObject* edge = engine.ActiveScene().CreateObject("Edge");
+    edge->GetTransform().SetPosition({7.5f, 0, 6.5f});
+    auto bar = std::make_shared<Mesh>();
+    MeshGenerators::Box(*bar, {4, 1, 1});
+    edge->AddComponent<MeshFilter>()->mesh = bar;
+    out.str("");
+    runner.RunText("click /Edge\n");
+    EXPECT_EQ(out.str(), "");
+    const Camera* camera = Camera::main(engine);
+    const float left = camera->WorldToScreenPoint({5.5f, 0, 7}).x, w = static_cast<float>(engine.GetScreen().width());
+    ASSERT_LT(left, w);
+    EXPECT_NEAR(input.mousePosition().x, (left + w - 1) / 2, 0.5f);
+    EXPECT_NEAR(input.mousePosition().y, centre.y, 0.5f);
 }
 
 }  // namespace

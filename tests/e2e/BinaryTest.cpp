@@ -71,20 +71,27 @@ TEST(GameBinary, ACorruptSaveIsKeptAsideAndTheGameStillPlays) {
     EXPECT_TRUE(keptAside) << r.output;
 }
 
-// --size sets the screen: a headless picture has that size (read from the PNG's header).
+// --size sets the screen: a headless picture has that size (read from the PNG's
+// header). A phone plays in landscape, so an upright phone's screen is turned.
 TEST(GameBinary, TheSizeOptionSetsTheScreensPixels) {
-    testsupport::TempDir dir;
-    const std::string picture = dir / "upright.png";
-    RunResult r = RunBinary("--headless --size 360x640 --fixed-dt 0.02 --frames 3 --data " + dir.Path() +
-                            " --screenshot " + picture);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    if (r.output.find("Rendering offscreen") == std::string::npos) GTEST_SKIP() << "no offscreen GL here";
-    std::ifstream in(picture, std::ios::binary);
-    unsigned char header[24] = {};
-    ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header)) << r.output;
-    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
-    EXPECT_EQ(be32(16), 360);
-    EXPECT_EQ(be32(20), 640);
+    struct Case {
+        const char* platform;
+        int width, height;
+    };
+    for (const Case& c : {Case{"desktop", 360, 640}, Case{"android", 640, 360}}) {
+        testsupport::TempDir dir;
+        const std::string picture = dir / "shot.png";
+        RunResult r = RunBinary(std::string("--headless --platform ") + c.platform +
+                                " --size 360x640 --fixed-dt 0.02 --frames 3 --data " + dir.Path() + " --screenshot " + picture);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        if (r.output.find("Rendering offscreen") == std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+        std::ifstream in(picture, std::ios::binary);
+        unsigned char header[24] = {};
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(header), sizeof header)) << r.output;
+        auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+        EXPECT_EQ(be32(16), c.width) << c.platform;
+        EXPECT_EQ(be32(20), c.height) << c.platform;
+    }
 }
 
 TEST(GameBinary, BadOptionsAndUnknownScenesAreClearErrors) {

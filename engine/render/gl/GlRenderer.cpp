@@ -614,7 +614,7 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     // The sphere around the near part of the view that receives shadows.
     const float nearD = cam.nearClipPlane, farD = std::min(shadowDistance, cam.farClipPlane);
     shadowReach = farD;
-    const float tanY = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
+    const float tanY = std::tan(cam.verticalFieldOfView() * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
     const float mid = (nearD + farD) * 0.5f;
     const Vector3 center = ct.position() + ct.forward() * mid;
     const float radius = glm::length(Vector3{tanX * farD, tanY * farD, farD - mid});
@@ -648,7 +648,7 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     // shadows' reach: the map's square is wider than that part of the view,
     // and a caster beside or behind it darkens nothing the player sees.
     const glm::mat4 receivers =
-        glm::perspectiveLH_NO(cam.fieldOfView * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
+        glm::perspectiveLH_NO(cam.verticalFieldOfView() * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
         cam.ViewMatrix();
     // Casters under kMinCasterTexels of the map across (as a radius) are left
     // out: their shadow would be a blur of a texel or two, and they cost their
@@ -826,7 +826,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
 void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj) {
     // Screen pixels per metre at one metre from the eye.
     const float pixelsPerMetre =
-        static_cast<float>(frameH) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.f, 179.f) * 0.5f * math::kDeg2Rad);
+        static_cast<float>(frameH) * 0.5f / std::tan(std::clamp(cam.verticalFieldOfView(), 1.f, 179.f) * 0.5f * math::kDeg2Rad);
     bool started = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;

@@ -147,6 +147,14 @@ TEST_F(RenderModelTest, WorldPointsAndScreenRaysRoundTrip) {
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 5}).x, 960, 1e-3);
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 5}).y, 540, 1e-3);
     EXPECT_NEAR(cam->WorldToScreenPoint({1, 0, 1}).x, 960 + 960 / (1920.0f / 1080.0f), 1e-2);
+    // Upright, the field of view spans the width instead: 45 degrees right is
+    // the screen's right edge, and the view is taller than 90 degrees.
+    engine.GetScreen().SetResolution(1080, 1920);
+    EXPECT_NEAR(cam->WorldToScreenPoint({1, 0, 1}).x, 1080, 1e-2);
+    EXPECT_NEAR(cam->verticalFieldOfView(), 2 * std::atan(1920.0f / 1080.0f) * math::kRad2Deg, 1e-3);
+    engine.GetScreen().SetResolution(1080, 1080);
+    EXPECT_FLOAT_EQ(cam->verticalFieldOfView(), 90);
+    engine.GetScreen().SetResolution(1920, 1080);
 
     cam->fieldOfView = 60;
     o->GetTransform().SetPosition({1, 2, -10});
