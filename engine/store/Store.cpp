@@ -490,6 +490,7 @@ int Store::OnWalCommit(void* self, sqlite3* /*db*/, const char* /*dbName*/, int 
 }
 
 void Store::NoteWrite() {
+    ++changes_;
     if (!persistent_) return;
     if (const int fault = checkpointFault_.exchange(0, std::memory_order_relaxed))
         ReportRunTime(Op::Checkpoint, fault, {});

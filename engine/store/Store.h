@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -86,6 +87,11 @@ public:
     /// Every key and value, sorted by key (printing, diagnostics).
     [[nodiscard]] std::vector<std::pair<std::string, int>> All();
 
+    /// Counts the changes made through this store (each write, delete or
+    /// clearing that succeeded), so that what shows a stored value can tell
+    /// cheaply, without a query, when to read it again.
+    [[nodiscard]] uint64_t Changes() const { return changes_; }
+
     /// True when writes go to a file (false when in memory or closed).
     [[nodiscard]] bool IsPersistent() const { return persistent_; }
     /// The last fault reported by Open or an operation; empty when none.
@@ -108,6 +114,7 @@ private:
     void ReportRunTime(Op op, int code, std::string_view key);
     int ClampRead(sqlite3_stmt* stmt, int column, std::string_view key, int defaultValue);
     void NoteWrite();
+    uint64_t changes_ = 0;
     void CheckpointInline();
     static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int frames);
 

@@ -154,5 +154,32 @@ TEST_F(CharacterCustomizationTest, NextAndBackShowTheLoadingOverlayAndLeave) {
     EXPECT_EQ(engine.ActiveScene().GetName(), "MainMenu");
 }
 
+
+// The game's dressing screen marks each item that still needs unlocking with a
+// lock, and takes the lock away as soon as the item is unlocked.
+TEST_F(CharacterCustomizationTest, LockedItemsOfTheGamesScreenShowALockUntilUnlocked) {
+    auto r = tw::SceneLoader::LoadScene("CharacterCustomization");
+    ASSERT_TRUE(r.scene);
+    engine.SetActiveScene(std::move(r.scene));
+    engine.Step(1.0 / 60);
+    auto locks = [&](const std::string& panel) {
+        std::string s;
+        for (int i = 0; i < 5; ++i)
+            s += engine.Find("/UI/Right/Panels/" + panel + "/Item" + std::to_string(i) + "/Lock")->activeInHierarchy() ? 'L' : '-';
+        return s;
+    };
+    store.SetInt("ShirtOwn2", 1);
+    engine.Find("/UI/Right/Panels/ShirtsPanel")->SetActive(true);
+    engine.Find("/UI/Right/Panels/HatsPanel")->SetActive(true);
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(locks("ShirtsPanel"), "-L-LL") << "the first shirt is free, the third unlocked";
+    EXPECT_EQ(locks("HatsPanel"), "LLLLL") << "no hat is free";
+
+    engine.Find("/Dressing")->GetComponent<CharacterCustomization>()->ShirtsBtnFun(4);
+    engine.Find("/Dressing")->GetComponent<CharacterCustomization>()->UnlockYesFunction();
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(locks("ShirtsPanel"), "-L-L-");
+}
+
 }  // namespace
 }  // namespace game
