@@ -18,6 +18,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
+#include "engine/timeline/TimelineAsset.h"
 
 namespace tw {
 namespace {
@@ -133,6 +134,36 @@ TEST_F(WorldTest, WallsAndGlassStopABodyAndEveryDoorwayLetsOneThrough) {
         RaycastHit hit;
         const bool blocked = physics.SphereCast(c.from, 0.3f, c.to - c.from, hit, glm::length(c.to - c.from));
         EXPECT_EQ(!blocked, c.passes) << c.what << (blocked ? ": meets " + PathOf(hit.collider->GetSceneObject()) : "");
+    }
+}
+
+// No cutscene's camera passes through a wall or a piece of furniture: a
+// camera inside a wardrobe shows a grey column across the picture. The
+// camera's keys are sampled along the whole timeline, in the room they are
+// staged in (as the gameplay scene binds the rooms) or in the world.
+TEST_F(WorldTest, CutsceneCamerasStayClearOfTheWorldsColliders) {
+    const char* kTimelines[] = {"WakeUp", "WifeWakeup", "GettingReady", "WifeMakingBreakfast", "EatingBreakfast",
+                                "PuzzleProblem", "GivingGiftstoWife", "PickingUpKids", "GettingReadyToSleep", "Sleeping"};
+    const std::pair<const char*, const char*> kRooms[] = {{"Bedroom", "/World/House/Bedroom"}, {"Kitchen", "/World/House/Kitchen"}};
+    for (const char* name : kTimelines) {
+        SCOPED_TRACE(name);
+        auto timeline = AssetDatabase::Load<TimelineAsset>(std::string("timelines/") + name);
+        ASSERT_TRUE(timeline);
+        const TimelineTrack* camera = nullptr;
+        for (const TimelineTrack& t : timeline->tracks)
+            if (t.name == "Camera" && t.type == TrackType::Transform) camera = &t;
+        ASSERT_TRUE(camera);
+        const Transform* space = nullptr;
+        for (const auto& [track, path] : kRooms)
+            if (camera->space == track) space = &engine.ActiveScene().Find(path)->GetTransform();
+        ASSERT_TRUE(camera->space.empty() || space) << "a room the test does not know: " << camera->space;
+        for (double t = 0; t <= camera->End() + 1e-9; t += 0.05) {
+            const Vector3 local = camera->PositionAt(t);
+            const Vector3 at = space ? space->TransformPoint(local) : local;
+            for (Collider* c : physics.OverlapSphere(at, 0.1f, Layers::DefaultRaycastLayers(), QueryTriggerInteraction::Ignore))
+                ADD_FAILURE() << "at " << t << " s the camera, at (" << local.x << ", " << local.y << ", " << local.z
+                              << ") in its space, is inside " << PathOf(c->GetSceneObject());
+        }
     }
 }
 
