@@ -115,6 +115,9 @@ void CameraManager::SetCameraRotationAndPosition(Transform* t) {
     OrbitCamera* rig = MainCamera.Get();
     if (!t || !rig) return;
     rig->GetTransform().SetPositionAndRotation(t->localPosition(), t->localRotation());
+    // The rig turns by its own heading each frame: it takes the new one, or it
+    // would swing straight back to where it looked before.
+    rig->m_LookAngle = rig->GetTransform().localEulerAngles().y;
 }
 
 void CameraManager::Drive(bool isDrive) {

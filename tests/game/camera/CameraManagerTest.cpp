@@ -213,6 +213,9 @@ TEST_F(CameraManagerTest, SetCameraRotationAndPositionTakesThePoseWithinTheParen
     cm->SetCameraRotationAndPosition(&T("/Shelf/Mark"));
     EXPECT_TRUE(Near(Rig().position(), {2, 0, 0}));
     EXPECT_LT(tw::math::Angle(Rig().rotation(), tw::math::Euler(0, 90, 0)), 0.01f);
+    // The rig keeps that heading as it goes on following: it does not swing back.
+    for (int i = 0; i < 30; ++i) engine.Step(1.0 / 60);
+    EXPECT_LT(tw::math::Angle(Rig().rotation(), tw::math::Euler(0, 90, 0)), 0.5f);
     cm->SetTarget(&T("/Spot"));
     EXPECT_EQ(cm->Target.Get(), &T("/Spot"));
     EXPECT_FALSE(cm->focus);
