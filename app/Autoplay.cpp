@@ -180,8 +180,10 @@ private:
         SceneObject* container = activities ? activities->Activities.Get() : nullptr;
         SceneObject* activity = container ? container->GetChild(size_t(n)) : nullptr;
         if (!activity) throw Stuck{"at " + step + ": the gameplay scene has no activity " + std::to_string(n)};
-        Steps(step, "until active " + Quote(activity->Path()) + " timeout 10\n");
-        return activity->GetName();
+        // Copied now: the scene may be loading again (Continue), and its objects go with it.
+        const std::string path = activity->Path(), name = activity->GetName();
+        Steps(step, "until active " + Quote(path) + " timeout 10\n");
+        return name;
     }
 
     // Level n's script, refused whole when it uses a verb that is not a player's.
@@ -219,27 +221,19 @@ private:
         return panel ? panel->Path() : "/UI/HUD/ActivityCompletePanel";
     }
 
-    // From level n's completion panel on, as a player goes: Continue when the
-    // next level has begun in this scene, else Levels and the level selection.
-    // True when the next level has begun here.
+    // From level n's completion panel on, as a player goes: Continue, which
+    // loads the gameplay scene again with the next level. True when the next
+    // level starts in the gameplay scene (false when the game is elsewhere).
     bool GoOn(int n, const std::string& name) {
         const std::string step = "the way on from level " + std::to_string(n) + " (" + name + ")";
         CloseAdvert(step);
         runner_.ClearLog();  // the next level's lines are its own
-        const std::string panel = PanelPath();
         if (engine_.ActiveScene().GetName() != "GamePlay") {
             Steps(step, "until scene LevelSelection timeout 10\nframes 1\n");
             return false;
         }
-        auto* activities = game::ActivityManager::Instance(engine_);
-        SceneObject* container = activities ? activities->Activities.Get() : nullptr;
-        SceneObject* next = container ? container->GetChild(size_t(n + 1)) : nullptr;
-        if (next && next->activeInHierarchy() && engine_.Get<Store>().GetInt("Activity") == n + 1) {
-            Steps(step, "click " + Quote(panel + "/ContinueButton") + "\nuntil inactive " + Quote(panel) + " timeout 2\n");
-            return true;
-        }
-        Steps(step, "click " + Quote(panel + "/LevelsButton") + "\nuntil scene LevelSelection timeout 10\nframes 1\n");
-        return false;
+        Steps(step, "click " + Quote(PanelPath() + "/ContinueButton") + "\n");
+        return true;
     }
 
     // An advert on show is closed as a player closes it, once it may be.
