@@ -1,10 +1,12 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IDropHandler.h"
@@ -14,8 +16,10 @@
 #include "engine/ui/IPointerEnterHandler.h"
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 
@@ -58,10 +62,13 @@ EventSystem::EventSystem() { mouse_.data.pointerId = PointerEventData::kMouse; }
 
 void EventSystem::BeginFrame() {
     const Input& input = GetEngine().Get<Input>();
+    bool pointerUsed = false;
 
     // The mouse. A control hears that the pointer is over it before it is
     // pressed, and that a press ended before the pointer left it.
     Move(mouse_, input.mousePosition());
+    pointerUsed = mouse_.data.delta != Vector2{0, 0} || input.GetMouseButtonDown(0) || input.GetMouseButtonDown(1) ||
+                  input.GetMouseButtonDown(2);
     if (input.GetMouseButtonDown(0)) {
         UpdateHover(mouse_, mouse_.data.pointerCurrentRaycast.Get());
         Press(mouse_, mouse_.data.pointerCurrentRaycast.Get());
@@ -86,6 +93,7 @@ void EventSystem::BeginFrame() {
         }
         Pointer& p = *it;
         p.seen = true;
+        pointerUsed = pointerUsed || t.phase == TouchPhase::Began;
         Move(p, t.position);
         if (t.phase != TouchPhase::Began) Drag(p);
         SceneObject* hit = p.data.pointerCurrentRaycast.Get();
@@ -115,6 +123,163 @@ void EventSystem::BeginFrame() {
     }
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Pointer& p) { return !p.seen; }),
                    touches_.end());
+
+    Navigate(input, pointerUsed);
+}
+
+// Navigation -----------------------------------------------------------------
+
+Selectable* EventSystem::currentSelected() const { return selected_.Get(); }
+
+void EventSystem::SetSelected(Selectable* s) {
+    if (Selectable* old = selected_.Get()) old->selected_ = false;
+    selected_ = Ref<Selectable>(s);
+    firstChosen_ = false;
+    if (s) {
+        s->selected_ = true;
+        navigating_ = true;
+    }
+}
+
+void EventSystem::Navigate(const Input& input, bool pointerUsed) {
+    // The mouse or a finger takes over: the focus goes until a pad or a key comes back.
+    if (pointerUsed && navigating_) {
+        SetSelected(nullptr);
+        navigating_ = false;
+    }
+    UiSystem* ui = GetEngine().Find<UiSystem>();
+    if (!ui) return;
+    if (InputField* field = ui->Focused()) {
+        // A field being typed into has the keys; a pad, which cannot type,
+        // ends the edit and goes on navigating.
+        if (!input.padUsed()) {
+            heldDirection_ = {0, 0};
+            return;
+        }
+        field->DeactivateInputField();
+    }
+    const float x = input.GetAxis("NavigateX"), y = input.GetAxis("NavigateY");
+    Vector2 direction{0, 0};
+    if (std::max(std::abs(x), std::abs(y)) >= moveThreshold)
+        direction = std::abs(x) >= std::abs(y) ? Vector2{x > 0 ? 1.0f : -1.0f, 0} : Vector2{0, y > 0 ? 1.0f : -1.0f};
+    const bool submit = input.GetButtonDown("Submit");
+    if (!navigating_) {
+        if (direction == Vector2{0, 0} && !submit && !input.padUsed()) return;
+        navigating_ = true;
+    }
+
+    CollectCandidates();
+    if (Selectable* current = selected_.Get();
+        current && std::find(candidates_.begin(), candidates_.end(), current) == candidates_.end())
+        SetSelected(nullptr);
+    const double now = GetEngine().GetTime().unscaledTime();
+    if (!selected_.Get()) {
+        // The first selection takes this frame's push and press; a push still
+        // held moves on once it repeats.
+        if (Selectable* first = FirstCandidate()) SetSelected(first);
+        firstChosen_ = true;
+        heldDirection_ = direction;
+        nextRepeat_ = now + repeatDelay;
+        return;
+    }
+    // Until the player moves it, the focus keeps to the panel's first control
+    // as the panel settles (a level selection opening its levels after its
+    // first frame).
+    if (firstChosen_)
+        if (Selectable* first = FirstCandidate(); first && first != selected_.Get()) {
+            SetSelected(first);
+            firstChosen_ = true;
+        }
+    if (direction != heldDirection_) {
+        heldDirection_ = direction;
+        if (direction != Vector2{0, 0}) {
+            Step(direction);
+            nextRepeat_ = now + repeatDelay;
+        }
+    } else if (direction != Vector2{0, 0} && now >= nextRepeat_) {
+        Step(direction);
+        nextRepeat_ = now + repeatRate;
+    }
+    if (Selectable* s = selected_.Get(); s && submit) {
+        firstChosen_ = false;
+        PointerEventData data;
+        data.position = ui::ScreenCentre(s->GetSceneObject()).value_or(Vector2{0, 0});
+        Execute<IPointerClickHandler>(&s->GetSceneObject(), true, "OnPointerClick",
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+}
+
+void EventSystem::CollectCandidates() {
+    candidates_.clear();
+    UiSystem* ui = GetEngine().Find<UiSystem>();
+    if (!ui) return;
+    // A copy: the hit tests below ask the UI system for the same list.
+    const std::vector<Canvas*>& top = ui->CanvasesTopFirst();
+    canvases_.assign(top.begin(), top.end());
+    for (Canvas* c : canvases_) {
+        Collect(c->GetSceneObject(), true);
+        if (!candidates_.empty()) return;  // the topmost canvas with a control has the focus
+    }
+}
+
+void EventSystem::Collect(const SceneObject& o, bool root) {
+    if (!o.activeInHierarchy()) return;
+    if (!root && o.GetEnabledComponent<Canvas>()) return;  // a canvas of its own, walked on its turn
+    for (const auto& c : o.Components()) {
+        auto* s = dynamic_cast<Selectable*>(c.get());
+        if (s && s->enabled() && s->navigation == NavigationMode::Automatic && s->IsInteractable() &&
+            ui::IsClickableAtCentre(GetEngine(), o))
+            candidates_.push_back(s);
+    }
+    for (const auto& child : o.Children()) Collect(*child, false);
+}
+
+Selectable* EventSystem::FirstCandidate() const {
+    const bool chosen = std::any_of(candidates_.begin(), candidates_.end(), [](Selectable* s) { return s->selectFirst; });
+    Selectable* best = nullptr;
+    Vector2 bestAt{0, 0};
+    for (Selectable* s : candidates_) {
+        if (chosen && !s->selectFirst) continue;
+        const Vector2 at = ui::ScreenCentre(s->GetSceneObject()).value_or(Vector2{0, 0});
+        // Topmost, then leftmost; centres within a pixel count as one row.
+        if (!best || at.y > bestAt.y + 1 || (std::abs(at.y - bestAt.y) <= 1 && at.x < bestAt.x)) {
+            best = s;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
+Selectable* EventSystem::NextInDirection(const Selectable& from, Vector2 direction) const {
+    const Vector2 origin = ui::ScreenCentre(from.GetSceneObject()).value_or(Vector2{0, 0});
+    // The nearest within 45 degrees of the move; failing that, the nearest
+    // anywhere ahead (a lone control off to the side is still reachable).
+    Selectable* best[2] = {nullptr, nullptr};  // within the cone, anywhere ahead
+    float bestScore[2] = {0, 0};
+    for (Selectable* s : candidates_) {
+        if (s == &from) continue;
+        const Vector2 v = ui::ScreenCentre(s->GetSceneObject()).value_or(origin) - origin;
+        const float along = glm::dot(v, direction);
+        if (along < 0.5f) continue;  // not that way
+        const float across = std::abs(v.x * direction.y - v.y * direction.x);
+        const float score = along + 2 * across;
+        for (int k = across <= along ? 0 : 1; k < 2; ++k)
+            if (!best[k] || score < bestScore[k]) {
+                best[k] = s;
+                bestScore[k] = score;
+            }
+    }
+    return best[0] ? best[0] : best[1];
+}
+
+void EventSystem::Step(Vector2 direction) {
+    Selectable* current = selected_.Get();
+    if (!current) return;
+    firstChosen_ = false;
+    bool used = false;
+    Engine::SafeCall(current, "OnMove", [&] { used = current->OnMove(direction); });
+    if (used) return;
+    if (Selectable* next = NextInDirection(*current, direction)) SetSelected(next);
 }
 
 void EventSystem::Move(Pointer& p, Vector2 position) {
