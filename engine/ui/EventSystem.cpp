@@ -276,9 +276,15 @@ void EventSystem::Step(Vector2 direction) {
     Selectable* current = selected_.Get();
     if (!current) return;
     firstChosen_ = false;
-    bool used = false;
-    Engine::SafeCall(current, "OnMove", [&] { used = current->OnMove(direction); });
-    if (used) return;
+    // One captured reference keeps the call within std::function's own
+    // storage: a held stick steps ten times a second without allocating.
+    struct Move {
+        Selectable* control;
+        Vector2 direction;
+        bool used;
+    } move{current, direction, false};
+    Engine::SafeCall(current, "OnMove", [&move] { move.used = move.control->OnMove(move.direction); });
+    if (move.used) return;
     if (Selectable* next = NextInDirection(*current, direction)) SetSelected(next);
 }
 
