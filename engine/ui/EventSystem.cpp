@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/IPointerExitHandler.h"
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQueries.h"
 #include "engine/ui/UiSystem.h"
@@ -169,15 +171,29 @@ void EventSystem::Navigate(const Input& input, bool pointerUsed) {
     }
 
     CollectCandidates();
+    // A control that greys out where it stands (a shop's chosen item) hands
+    // the focus to its nearest neighbour; one that goes, or is covered by a
+    // panel, to the first control of what is on top now.
+    std::optional<Vector2> greyedAt;
     if (Selectable* current = selected_.Get();
-        current && std::find(candidates_.begin(), candidates_.end(), current) == candidates_.end())
+        current && std::find(candidates_.begin(), candidates_.end(), current) == candidates_.end()) {
+        if (current->isActiveAndEnabled() && !current->IsInteractable() &&
+            ui::IsClickableAtCentre(GetEngine(), current->GetSceneObject())) {
+            greyedAt = ui::ScreenCentre(current->GetSceneObject());
+            greyedParent_ = Ref<SceneObject>(current->GetSceneObject().GetParent());
+        }
         SetSelected(nullptr);
+    }
     const double now = GetEngine().GetTime().unscaledTime();
     if (!selected_.Get()) {
         // The first selection takes this frame's push and press; a push still
         // held moves on once it repeats.
-        if (Selectable* first = FirstCandidate()) SetSelected(first);
-        firstChosen_ = true;
+        if (greyedAt) {
+            SetSelected(NearestCandidate(*greyedAt, greyedParent_.Get()));
+        } else {
+            if (Selectable* first = FirstCandidate()) SetSelected(first);
+            firstChosen_ = true;
+        }
         heldDirection_ = direction;
         nextRepeat_ = now + repeatDelay;
         return;
@@ -216,9 +232,11 @@ void EventSystem::CollectCandidates() {
     // A copy: the hit tests below ask the UI system for the same list.
     const std::vector<Canvas*>& top = ui->CanvasesTopFirst();
     canvases_.assign(top.begin(), top.end());
-    for (Canvas* c : canvases_) {
-        Collect(c->GetSceneObject(), true);
-        if (!candidates_.empty()) return;  // the topmost canvas with a control has the focus
+    // The canvases of the highest sortingOrder that holds a control have the
+    // focus: one layer, however many canvases make it up.
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        if (i > 0 && !candidates_.empty() && canvases_[i]->sortingOrder != canvases_[i - 1]->sortingOrder) return;
+        Collect(canvases_[i]->GetSceneObject(), true);
     }
 }
 
@@ -250,26 +268,62 @@ Selectable* EventSystem::FirstCandidate() const {
     return best;
 }
 
+Selectable* EventSystem::NearestCandidate(Vector2 point, const SceneObject* parent) const {
+    // Its siblings first (the other items of a list), then anything.
+    const bool sibling = std::any_of(candidates_.begin(), candidates_.end(), [parent](Selectable* s) {
+        return parent && s->GetSceneObject().GetParent() == parent;
+    });
+    Selectable* best = nullptr;
+    float bestDistance = 0;
+    Vector2 bestAt{0, 0};
+    for (Selectable* s : candidates_) {
+        if (sibling && s->GetSceneObject().GetParent() != parent) continue;
+        const Vector2 at = ui::ScreenCentre(s->GetSceneObject()).value_or(point);
+        const float d = glm::length(at - point);
+        // Equally near: topmost, then leftmost.
+        const bool tie = best && std::abs(d - bestDistance) <= 1;
+        if (!best || (!tie && d < bestDistance) ||
+            (tie && (at.y > bestAt.y + 1 || (std::abs(at.y - bestAt.y) <= 1 && at.x < bestAt.x)))) {
+            best = s;
+            bestDistance = d;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
 Selectable* EventSystem::NextInDirection(const Selectable& from, Vector2 direction) const {
-    const Vector2 origin = ui::ScreenCentre(from.GetSceneObject()).value_or(Vector2{0, 0});
-    // The nearest within 45 degrees of the move; failing that, the nearest
-    // anywhere ahead (a lone control off to the side is still reachable).
-    Selectable* best[2] = {nullptr, nullptr};  // within the cone, anywhere ahead
-    float bestScore[2] = {0, 0};
+    const RectTransform* fromRect = from.GetSceneObject().GetComponent<RectTransform>();
+    if (!fromRect) return nullptr;
+    const Rect r = fromRect->GetScreenRect();
+    const Vector2 origin = r.center();
+    const bool horizontal = direction.x != 0;
+    // Three tiers, the first that has one wins: those in line (their rect
+    // overlaps the selection's across the move: the same row or column),
+    // those within 45 degrees of the move, those anywhere ahead. Within a
+    // tier the nearest by the distance along the move plus four times the
+    // distance across it, between rect centres.
+    Selectable* best[3] = {nullptr, nullptr, nullptr};
+    float bestScore[3] = {0, 0, 0};
     for (Selectable* s : candidates_) {
         if (s == &from) continue;
-        const Vector2 v = ui::ScreenCentre(s->GetSceneObject()).value_or(origin) - origin;
+        const RectTransform* rt = s->GetSceneObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        const Rect other = rt->GetScreenRect();
+        const Vector2 v = other.center() - origin;
         const float along = glm::dot(v, direction);
         if (along < 0.5f) continue;  // not that way
         const float across = std::abs(v.x * direction.y - v.y * direction.x);
-        const float score = along + 2 * across;
-        for (int k = across <= along ? 0 : 1; k < 2; ++k)
+        const bool inLine = horizontal ? other.yMin() < r.yMax() && other.yMax() > r.yMin()
+                                       : other.xMin() < r.xMax() && other.xMax() > r.xMin();
+        const float score = along + 4 * across;
+        for (int k = inLine ? 0 : across <= along ? 1 : 2; k < 3; ++k)
             if (!best[k] || score < bestScore[k]) {
                 best[k] = s;
                 bestScore[k] = score;
             }
     }
-    return best[0] ? best[0] : best[1];
+    return best[0] ? best[0] : best[1] ? best[1] : best[2];
 }
 
 void EventSystem::Step(Vector2 direction) {

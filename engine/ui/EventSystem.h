@@ -52,17 +52,22 @@ class Selectable;
 /// selectFirst; until the player moves or submits, the focus follows that
 /// first control as the panel settles. Candidates are the Selectables with navigation Automatic that
 /// are active, enabled, interactable and where a click could land
-/// (ui::IsClickableAtCentre), all in the topmost canvas that has any (a pause
-/// menu over the HUD takes the focus). A move (a push past moveThreshold,
+/// (ui::IsClickableAtCentre), all on the topmost layer that has any: the
+/// canvases of the highest sortingOrder holding a candidate (a pause menu
+/// over the HUD takes the focus). A move (a push past moveThreshold,
 /// repeated after repeatDelay every repeatRate seconds of real time while
 /// held) goes first to the selected control (Selectable::OnMove: a slider
 /// steps) and else selects the candidate nearest in that direction, scored by
-/// the distance along it plus twice the distance across it between rect
-/// centres: the nearest within 45 degrees of the move, else the nearest
-/// anywhere ahead. Submit sends the selected object a click, exactly as a pointer's
+/// the distance along it plus four times the distance across it between rect
+/// centres: the nearest in line (its rect overlapping the selection's across
+/// the move: the same row or column), else the nearest within 45 degrees of
+/// the move, else the nearest anywhere ahead. Submit sends the selected object a click, exactly as a pointer's
 /// click would. The selection is dropped once it is no longer a candidate
 /// (destroyed, hidden, disabled, not interactable, covered, or another canvas
-/// took the focus), and another is chosen at once while navigating; a mouse
+/// took the focus), and another is chosen at once while navigating: the
+/// nearest candidate (a sibling first) when it only greyed out where it
+/// stands, else the first;
+/// a mouse
 /// move, a mouse press or a touch drops it and hides the focus until a pad
 /// or a navigation input comes again. Nothing navigates while an InputField
 /// has the keyboard, but a pad (which cannot type) ends the edit.
@@ -126,6 +131,7 @@ private:
     void CollectCandidates();
     void Collect(const SceneObject& o, bool root);
     [[nodiscard]] Selectable* FirstCandidate() const;
+    [[nodiscard]] Selectable* NearestCandidate(Vector2 point, const SceneObject* parent) const;
     [[nodiscard]] Selectable* NextInDirection(const Selectable& from, Vector2 direction) const;
     void Step(Vector2 direction);
 
@@ -139,6 +145,7 @@ private:
     Vector2 heldDirection_{0, 0};  // the move held since the last step (zero: none)
     double nextRepeat_ = 0;        // real time of the held move's next step
     std::vector<Selectable*> candidates_;  // this frame's; scratch
+    Ref<SceneObject> greyedParent_;        // the parent of a selection that greyed out
     std::vector<Canvas*> canvases_;        // scratch, topmost first
 };
 

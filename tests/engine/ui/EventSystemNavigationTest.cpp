@@ -59,10 +59,12 @@ public:
 
 TEST_F(NavigationTest, AMoveGoesToTheNearestControlThatWay) {
     //            Top
-    //   Left     Mid     Right
+    //                          Shelf
+    //   Left     Mid     Right           Far
     //              Low
     LoadCanvases(CanvasOf(ButtonAt("Top", 0, 300) + ", " + ButtonAt("Left", -400, 0) + ", " + ButtonAt("Mid", 0, 0) +
-                          ", " + ButtonAt("Right", 400, 0) + ", " + ButtonAt("Low", 50, -300)));
+                          ", " + ButtonAt("Right", 400, 0) + ", " + ButtonAt("Low", 50, -300) + ", " +
+                          ButtonAt("Shelf", 500, 70) + ", " + ButtonAt("Far", 900, 0)));
     struct Case {
         const char* from;
         const char* key;
@@ -74,8 +76,9 @@ TEST_F(NavigationTest, AMoveGoesToTheNearestControlThatWay) {
         {"Top", "Down", "Mid"},    // the nearer of two nearly in line
         {"Low", "Left", "Left"},   // within 45 degrees beats a nearer one that is mostly above
         {"Left", "Up", "Top"},     // nothing within 45 degrees: the nearest ahead
+        {"Right", "Right", "Far"}, // the same row beats a nearer control a little above it
         {"Top", "Up", "Top"},      // nothing ahead: it stays
-        {"Right", "Right", "Right"},
+        {"Far", "Right", "Far"},
     };
     for (const Case& c : cases) {
         Select((std::string("/Canvas/") + c.from).c_str());
@@ -89,51 +92,64 @@ TEST_F(NavigationTest, WhatAPlayerCouldNotClickIsDroppedAndPassedOver) {
     struct Case {
         const char* what;
         std::function<void(NavigationTest&)> block;  // makes B unreachable
+        const char* next;  // where the focus goes from B
     };
+    // A control greying out where it stands hands the focus to its nearest
+    // neighbour (C); one gone, covered or off the navigation, to the first (A).
     const Case cases[] = {
-        {"not interactable", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").interactable = false; }},
+        {"not interactable", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").interactable = false; }, "C"},
         {"under a group refusing input",
-         [](NavigationTest& t) { t.Obj("/Canvas/B").AddComponent<CanvasGroup>()->interactable = false; }},
-        {"navigation none", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").navigation = NavigationMode::None; }},
-        {"covered at its centre", [](NavigationTest& t) { t.Obj("/Canvas/Cover").SetActive(true); }},
-        {"hidden", [](NavigationTest& t) { t.Obj("/Canvas/B").SetActive(false); }},
-        {"disabled", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").SetEnabled(false); }},
-        {"destroyed", [](NavigationTest& t) { t.engine.DestroyImmediate(&t.Obj("/Canvas/B")); }},
+         [](NavigationTest& t) { t.Obj("/Canvas/B").AddComponent<CanvasGroup>()->interactable = false; }, "C"},
+        {"navigation none", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").navigation = NavigationMode::None; }, "A"},
+        {"covered at its centre", [](NavigationTest& t) { t.Obj("/Canvas/Cover").SetActive(true); }, "A"},
+        {"hidden", [](NavigationTest& t) { t.Obj("/Canvas/B").SetActive(false); }, "A"},
+        {"disabled", [](NavigationTest& t) { t.Get<Button>("/Canvas/B").SetEnabled(false); }, "A"},
+        {"destroyed", [](NavigationTest& t) { t.engine.DestroyImmediate(&t.Obj("/Canvas/B")); }, "A"},
     };
     for (const Case& c : cases) {
-        LoadCanvases(CanvasOf(ButtonAt("A", -400, 0) + ", " + ButtonAt("B", 0, 0) + ", " + ButtonAt("C", 400, 0) +
+        LoadCanvases(CanvasOf(ButtonAt("A", -400, 0) + ", " + ButtonAt("B", 0, 0) + ", " + ButtonAt("C", 300, 0) +
                               R"(, { "name": "Cover", "active": false, "rect": { "sizeDelta": [40, 40] },
                                      "components": [ { "type": "Image" } ] })"));
         Select("/Canvas/B");
         ASSERT_EQ(Selected(), "B") << c.what;
         c.block(*this);
         Frame();
-        // Dropped, and the first control takes the focus while the pad is in use.
-        EXPECT_EQ(Selected(), "A") << c.what;
+        EXPECT_EQ(Selected(), c.next) << c.what;
         if (SceneObject* b = engine.Find("/Canvas/B")) {
             EXPECT_FALSE(b->GetComponent<Button>()->isSelected()) << c.what;
         }
+        // And a move passes over it.
+        Select("/Canvas/A");
         Tap("Right");
         EXPECT_EQ(Selected(), "C") << c.what;
     }
 }
 
 TEST_F(NavigationTest, TheTopmostPanelTakesTheFocusFromWhatItCovers) {
+    // A menu on a higher canvas, with a canvas of the same order beside it
+    // (one layer), over a screen of two buttons.
     LoadCanvases(CanvasOf(ButtonAt("Left", -400, 0) + ", " + ButtonAt("Right", 400, 0)) + ", " +
                  R"({ "name": "Menu", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 1 } ],
                       "children": [ )" +
-                 ButtonAt("Resume", 0, 100) + ", " + ButtonAt("Quit", 0, -100) + " ] }");
+                 ButtonAt("Resume", 0, 100) + ", " + ButtonAt("Quit", 0, -100) + " ] }, " +
+                 R"({ "name": "Beside", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 1 } ],
+                      "children": [ )" +
+                 ButtonAt("Done", 600, -100) + " ] }");
     Select("/Canvas/Left");
     Obj("/Menu").SetActive(true);
+    Obj("/Beside").SetActive(true);
     Frame();
     EXPECT_EQ(Selected(), "Resume");
-    for (const char* key : {"Left", "Right", "Up"}) {
+    for (const char* key : {"Left", "Up"}) {
         Tap(key);
         EXPECT_EQ(Selected(), "Resume") << key << ": what the menu covers is out of reach";
     }
     Tap("Down");
     EXPECT_EQ(Selected(), "Quit");
+    Tap("Right");
+    EXPECT_EQ(Selected(), "Done");
     Obj("/Menu").SetActive(false);
+    Obj("/Beside").SetActive(false);
     Frame();
     EXPECT_EQ(Selected(), "Left");  // the screen below has it back
 }
