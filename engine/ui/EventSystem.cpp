@@ -54,6 +54,10 @@ void Execute(SceneObject* object, bool onlyInteractable, const char* hook, F fn)
     }
 }
 
+// Whether a control centred at `a` comes before one at `b` in reading order:
+// higher up, or as high (within a pixel) and further left.
+bool ReadsBefore(Vector2 a, Vector2 b) { return a.y > b.y + 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x); }
+
 bool Holds(const std::vector<Ref<SceneObject>>& list, const SceneObject* o) {
     return std::any_of(list.begin(), list.end(), [o](const Ref<SceneObject>& r) { return r.Get() == o; });
 }
@@ -175,12 +179,13 @@ void EventSystem::Navigate(const Input& input, bool pointerUsed) {
     // the focus to its nearest neighbour; one that goes, or is covered by a
     // panel, to the first control of what is on top now.
     std::optional<Vector2> greyedAt;
+    const SceneObject* greyedParent = nullptr;
     if (Selectable* current = selected_.Get();
         current && std::find(candidates_.begin(), candidates_.end(), current) == candidates_.end()) {
         if (current->isActiveAndEnabled() && !current->IsInteractable() &&
             ui::IsClickableAtCentre(GetEngine(), current->GetSceneObject())) {
             greyedAt = ui::ScreenCentre(current->GetSceneObject());
-            greyedParent_ = Ref<SceneObject>(current->GetSceneObject().GetParent());
+            greyedParent = current->GetSceneObject().GetParent();
         }
         SetSelected(nullptr);
     }
@@ -189,7 +194,7 @@ void EventSystem::Navigate(const Input& input, bool pointerUsed) {
         // The first selection takes this frame's push and press; a push still
         // held moves on once it repeats.
         if (greyedAt) {
-            SetSelected(NearestCandidate(*greyedAt, greyedParent_.Get()));
+            SetSelected(NearestCandidate(*greyedAt, greyedParent));
         } else {
             if (Selectable* first = FirstCandidate()) SetSelected(first);
             firstChosen_ = true;
@@ -259,8 +264,7 @@ Selectable* EventSystem::FirstCandidate() const {
     for (Selectable* s : candidates_) {
         if (chosen && !s->selectFirst) continue;
         const Vector2 at = ui::ScreenCentre(s->GetSceneObject()).value_or(Vector2{0, 0});
-        // Topmost, then leftmost; centres within a pixel count as one row.
-        if (!best || at.y > bestAt.y + 1 || (std::abs(at.y - bestAt.y) <= 1 && at.x < bestAt.x)) {
+        if (!best || ReadsBefore(at, bestAt)) {
             best = s;
             bestAt = at;
         }
@@ -280,10 +284,9 @@ Selectable* EventSystem::NearestCandidate(Vector2 point, const SceneObject* pare
         if (sibling && s->GetSceneObject().GetParent() != parent) continue;
         const Vector2 at = ui::ScreenCentre(s->GetSceneObject()).value_or(point);
         const float d = glm::length(at - point);
-        // Equally near: topmost, then leftmost.
+        // Equally near (within a pixel): the first in reading order.
         const bool tie = best && std::abs(d - bestDistance) <= 1;
-        if (!best || (!tie && d < bestDistance) ||
-            (tie && (at.y > bestAt.y + 1 || (std::abs(at.y - bestAt.y) <= 1 && at.x < bestAt.x)))) {
+        if (!best || (tie ? ReadsBefore(at, bestAt) : d < bestDistance)) {
             best = s;
             bestDistance = d;
             bestAt = at;

@@ -45,32 +45,37 @@ class Selectable;
 ///   drop, say) hears nothing more. A cancelled touch ends its drag without a drop.
 ///
 /// Navigation (a pad, or the keyboard alone): the system keeps one selected
-/// Selectable. Nothing is selected until a pad is used or a navigation input
-/// comes (the "NavigateX"/"NavigateY" axes: arrows, d-pad, left stick;
-/// "Submit": Return, Keypad Enter, a pad's A); then the first candidate is
-/// selected: the topmost-leftmost, or the topmost-leftmost of those marked
-/// selectFirst; until the player moves or submits, the focus follows that
-/// first control as the panel settles. Candidates are the Selectables with navigation Automatic that
-/// are active, enabled, interactable and where a click could land
-/// (ui::IsClickableAtCentre), all on the topmost layer that has any: the
-/// canvases of the highest sortingOrder holding a candidate (a pause menu
-/// over the HUD takes the focus). A move (a push past moveThreshold,
-/// repeated after repeatDelay every repeatRate seconds of real time while
-/// held) goes first to the selected control (Selectable::OnMove: a slider
-/// steps) and else selects the candidate nearest in that direction, scored by
-/// the distance along it plus four times the distance across it between rect
-/// centres: the nearest in line (its rect overlapping the selection's across
-/// the move: the same row or column), else the nearest within 45 degrees of
-/// the move, else the nearest anywhere ahead. Submit sends the selected object a click, exactly as a pointer's
-/// click would. The selection is dropped once it is no longer a candidate
-/// (destroyed, hidden, disabled, not interactable, covered, or another canvas
-/// took the focus), and another is chosen at once while navigating: the
-/// nearest candidate (a sibling first) when it only greyed out where it
-/// stands, else the first;
-/// a mouse
-/// move, a mouse press or a touch drops it and hides the focus until a pad
-/// or a navigation input comes again. Nothing navigates while an InputField
-/// has the keyboard, but a pad (which cannot type) ends the edit.
+/// Selectable, its focus.
+///
+/// - Nothing is selected until a pad is used or a navigation input comes
+///   (the "NavigateX"/"NavigateY" axes: arrows, d-pad, left stick; "Submit":
+///   Return, Keypad Enter, a pad's A). Then the first candidate is selected:
+///   the topmost-leftmost of those marked selectFirst, else of all; until the
+///   player moves or submits, the focus keeps to that first control as the
+///   panel settles. A mouse move, a mouse press or a touch drops the
+///   selection and hides the focus until a pad or a navigation input comes
+///   again.
+/// - Candidates are the Selectables with navigation Automatic that are
+///   active, enabled, interactable and where a click could land
+///   (ui::IsClickableAtCentre), all on the topmost layer that has any: the
+///   canvases of the highest sortingOrder holding one (a pause menu over the
+///   HUD takes the focus).
+/// - A move is a push past moveThreshold, repeated after repeatDelay, then
+///   every repeatRate seconds of real time while held. The selected control
+///   hears it first (Selectable::OnMove: a slider steps); else the focus goes
+///   to the candidate ahead that scores least by the distance along the move
+///   plus four times the distance across it, between rect centres: first
+///   among those in line (a rect overlapping the selection's across the
+///   move: the same row or column), then those within 45 degrees of the
+///   move, then any ahead.
+/// - Submit sends the selected object a click, exactly as a pointer's click
+///   would.
+/// - The selection is dropped once it is no longer a candidate (destroyed,
+///   hidden, disabled, not interactable, covered, or a higher layer took the
+///   focus), and another is chosen at once: the nearest candidate, a sibling
+///   first, when it only greyed out where it stands; else the first.
+/// - Nothing navigates while an InputField has the keyboard, but a pad
+///   (which cannot type) ends the edit.
 ///
 /// Drawing the UI is the UiSystem's; an engine with an EventSystem needs an
 /// Input (and a UiSystem for there to be anything to point at).
@@ -145,7 +150,6 @@ private:
     Vector2 heldDirection_{0, 0};  // the move held since the last step (zero: none)
     double nextRepeat_ = 0;        // real time of the held move's next step
     std::vector<Selectable*> candidates_;  // this frame's; scratch
-    Ref<SceneObject> greyedParent_;        // the parent of a selection that greyed out
     std::vector<Canvas*> canvases_;        // scratch, topmost first
 };
 
