@@ -11,6 +11,7 @@
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/IPointerClickHandler.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -199,6 +200,32 @@ TEST_F(NavigationTest, TheFocusComesWithThePadPressesAsAClickAndGoesWithTheMouse
     Tap("Return");
     EXPECT_EQ(play->clicks, 2);
     EXPECT_EQ(buttonClicks, 3);
+}
+
+TEST_F(NavigationTest, AFieldBeingTypedIntoKeepsTheKeysUntilAPadIsUsed) {
+    LoadCanvases(CanvasOf(R"({ "name": "Field", "rect": { "anchoredPosition": [0, 200], "sizeDelta": [400, 60] },
+                               "components": [ { "type": "Image" }, { "type": "InputField" } ] }, )" +
+                          ButtonAt("Check", 0, 0)));
+    auto* check = Obj("/Canvas/Check").AddComponent<ClickCounter>();
+    // Return on the focused field presses it as a click: the keyboard types into it.
+    Tap("Down");
+    ASSERT_EQ(Selected(), "Field");
+    Tap("Return");
+    ASSERT_TRUE(Get<InputField>("/Canvas/Field").isFocused());
+    // The arrows and Return are the field's: Return ends the edit, and
+    // neither moves the focus nor presses anything.
+    Tap("Down");
+    Tap("Return");
+    EXPECT_FALSE(Get<InputField>("/Canvas/Field").isFocused());
+    EXPECT_EQ(Selected(), "Field");
+    EXPECT_EQ(check->clicks, 0);
+    // A pad cannot type: it ends the edit and moves on.
+    Tap("Return");
+    ASSERT_TRUE(Get<InputField>("/Canvas/Field").isFocused());
+    input.Feed().PadButton(0, "dpdown", true);
+    Frame();
+    EXPECT_FALSE(Get<InputField>("/Canvas/Field").isFocused());
+    EXPECT_EQ(Selected(), "Check");
 }
 
 TEST_F(NavigationTest, AHeldStickStepsOnceThenRepeats) {
