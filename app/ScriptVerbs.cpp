@@ -235,6 +235,16 @@ const std::string& KnownKey(const std::string& name) {
     return name;
 }
 
+const std::string& KnownPadButton(const std::string& name) {
+    if (!InputFeed::IsKnownPadButton(name))
+        throw CommandError("unknown pad button \"" + name + "\" (SDL's names: a, b, x, y, start, back, dpup, dpdown, "
+                           "dpleft, dpright, leftshoulder, ...)");
+    return name;
+}
+
+// The pad scripts work: one game controller, as a player holds one.
+constexpr int kScriptPad = 0;
+
 std::string_view FirstWord(std::string_view name) {
     return name.substr(0, name.find(' '));
 }
@@ -501,6 +511,31 @@ const std::vector<Verb> kVerbs = {
      [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], true); }, true},
     {{"button up", "button up NAME", 1, 1},
      [](ScriptRunner& r, const Words& w) { r.engine().Get<Input>().Feed().SetButton(w[2], false); }, true},
+    {{"pad down", "pad down BUTTON", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().PadButton(kScriptPad, KnownPadButton(w[2]), true);
+     }, true},
+    {{"pad up", "pad up BUTTON", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         r.engine().Get<Input>().Feed().PadButton(kScriptPad, KnownPadButton(w[2]), false);
+     }, true},
+    {{"pad tap", "pad tap BUTTON", 1, 1},
+     [](ScriptRunner& r, const Words& w) {
+         const std::string& name = KnownPadButton(w[2]);
+         r.engine().Get<Input>().Feed().PadButton(kScriptPad, name, true);
+         r.Frames(1);
+         r.engine().Get<Input>().Feed().PadButton(kScriptPad, name, false);
+         r.Frames(1);
+     }, true},
+    {{"pad axis", "pad axis AXIS VALUE", 2, 2},
+     [](ScriptRunner& r, const Words& w) {
+         if (!InputFeed::IsKnownPadAxis(w[2]))
+             throw CommandError("unknown pad axis \"" + w[2] + "\" (SDL's names: leftx, lefty, rightx, righty, "
+                                "lefttrigger, righttrigger)");
+         const double value = ArgNumber(w, 3, "a value");
+         if (!(value >= -1 && value <= 1)) throw CommandError("a pad axis reads from -1 to 1, got " + w[3]);
+         r.engine().Get<Input>().Feed().PadAxis(kScriptPad, w[2], static_cast<float>(value));
+     }, true},
     {{"walkto", "walkto PATH [timeout SECONDS]", 1, 3},
      [](ScriptRunner& r, const Words& w) {
          if (!r.hooks().walkTo) throw CommandError("\"walkto\" is not available yet in this build");

@@ -2,11 +2,14 @@
 // (physics, animation, IK, logic, UI events), and the heap allocations its
 // frames make. Three phases of 1,000 frames at 1/60 s after 120 warm-up
 // frames: the father standing, the father walking in a circle (stick held
-// forward and half right), and the father driving the car in a circle.
+// forward and half right), the same walk on a pad's left stick (so the UI's
+// navigation runs too, with nothing on the HUD to select), and the father
+// driving the car in a circle.
 // Every phase is warmed up for 60 frames of its own before it is timed, so
 // the counts are of steady frames, not of first contacts and first states.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -82,6 +85,13 @@ int main() {
     feed.SetAxis("Vertical", 1);
     feed.SetAxis("Horizontal", 0.5f);
     const Phase walk = Run(engine);
+    feed.SetAxis("Vertical", std::nanf(""));
+    feed.SetAxis("Horizontal", std::nanf(""));
+    feed.PadAxis(0, "lefty", -1);
+    feed.PadAxis(0, "leftx", 0.6f);
+    const Phase padWalk = Run(engine);
+    feed.PadAxis(0, "lefty", 0);
+    feed.PadAxis(0, "leftx", 0);
     SceneObject* managers = engine.Find("/Managers/GameManager");
     auto* manager = managers ? managers->GetComponent<game::GameManager>() : nullptr;
     if (!manager) {
@@ -92,11 +102,14 @@ int main() {
     const Phase drive = Run(engine);
     feed.Reset();
 
-    const double perFrame = static_cast<double>(idle.allocations + walk.allocations + drive.allocations) / (3 * kFrames);
+    const double perFrame =
+        static_cast<double>(idle.allocations + walk.allocations + padWalk.allocations + drive.allocations) /
+        (4 * kFrames);
     std::printf(
-        "{\"workload\":\"G0\",\"frames\":%d,\"idle_ms\":%.4f,\"walk_ms\":%.4f,\"drive_ms\":%.4f,"
-        "\"idle_allocs\":%lu,\"walk_allocs\":%lu,\"drive_allocs\":%lu,\"allocs_per_frame\":%.4f}\n",
-        3 * kFrames, idle.ms, walk.ms, drive.ms, idle.allocations, walk.allocations, drive.allocations,
-        perFrame);
+        "{\"workload\":\"G0\",\"frames\":%d,\"idle_ms\":%.4f,\"walk_ms\":%.4f,\"pad_walk_ms\":%.4f,"
+        "\"drive_ms\":%.4f,\"idle_allocs\":%lu,\"walk_allocs\":%lu,\"pad_walk_allocs\":%lu,\"drive_allocs\":%lu,"
+        "\"allocs_per_frame\":%.4f}\n",
+        4 * kFrames, idle.ms, walk.ms, padWalk.ms, drive.ms, idle.allocations, walk.allocations, padWalk.allocations,
+        drive.allocations, perFrame);
     return 0;
 }

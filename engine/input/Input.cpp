@@ -101,6 +101,10 @@ int Input::padCount() const {
     return static_cast<int>(state_->Pads().size());
 }
 
+bool Input::padUsed() const {
+    return state_->PadUsed();
+}
+
 const std::string& Input::inputString() const {
     return state_->FrameText();
 }

@@ -74,7 +74,10 @@ public:
     /// Virtual axes: "Horizontal", "Vertical" (keys A/D, W/S, arrows, a pad's
     /// d-pad and left stick, the strongest of them; a held value from
     /// InputFeed::SetAxis wins), "Mouse X", "Mouse Y" (mouse movement
-    /// this frame, scaled), "TouchX", "TouchY". Unknown names read 0.
+    /// this frame, scaled), "TouchX", "TouchY", and "NavigateX", "NavigateY"
+    /// (moving the UI's selection: the arrow keys, a pad's d-pad and left
+    /// stick, as for the walking axes but without the letter keys, which
+    /// type). Unknown names read 0.
     ///
     /// The key axes are digital: D/Right minus A/Left and W/Up minus S/Down, so
     /// -1, 0 or 1 with no gravity or sensitivity ramp (a stick or the automation
@@ -90,7 +93,8 @@ public:
     /// Shift, a pad's left shoulder), "Handbrake" (Space, a pad's X: the car's,
     /// while the player drives), "Action" (a pad's A: the HUD's action
     /// button), "Cancel" (Escape, a phone's back button "AC Back", a pad's B),
-    /// "Pause" (a pad's Start), and any fed by InputFeed::SetButton. A button is held while any of its keys or a
+    /// "Pause" (a pad's Start), "Submit" (Return, Keypad Enter, a pad's A:
+    /// presses the UI's selected control), and any fed by InputFeed::SetButton. A button is held while any of its keys or a
     /// SetButton hold it; Down/Up are the edges of that combined state.
     [[nodiscard]] bool GetButton(std::string_view name) const;
     [[nodiscard]] bool GetButtonDown(std::string_view name) const;
@@ -98,6 +102,9 @@ public:
 
     /// Number of game controllers connected (fed and not removed).
     [[nodiscard]] int padCount() const;
+    /// True in a frame in which a pad's button went down or a stick was moved
+    /// beyond its dead zone: the player is using a pad (the UI shows its focus).
+    [[nodiscard]] bool padUsed() const;
 
     /// The text typed since the last frame (UTF-8, in the order typed; empty
     /// when nothing was). Editing keys (Backspace, Return) are keys, not text.

@@ -63,17 +63,27 @@ int LookUp(std::string_view name, F&& fromString) {
     return static_cast<int>(fromString(buffer));
 }
 
+int PadButtonIndex(std::string_view name) {
+    const int button = LookUp(name, SDL_GameControllerGetButtonFromString);
+    return button < detail::PadRecord::kButtons ? button : -1;
+}
+
+int PadAxisIndex(std::string_view name) {
+    const int axis = LookUp(name, SDL_GameControllerGetAxisFromString);
+    return axis < detail::PadRecord::kAxes ? axis : -1;
+}
+
 }  // namespace
 
 void InputFeed::PadButton(int pad, std::string_view name, bool down) {
-    const int button = LookUp(name, SDL_GameControllerGetButtonFromString);
-    if (button < 0 || button >= detail::PadRecord::kButtons) return;
+    const int button = PadButtonIndex(name);
+    if (button < 0) return;
     state_.Push({InputState::Kind::PadButton, down, button, 0, {}, pad});
 }
 
 void InputFeed::PadAxis(int pad, std::string_view name, float value) {
-    const int axis = LookUp(name, SDL_GameControllerGetAxisFromString);
-    if (axis < 0 || axis >= detail::PadRecord::kAxes || std::isnan(value)) return;
+    const int axis = PadAxisIndex(name);
+    if (axis < 0 || std::isnan(value)) return;
     state_.Push({InputState::Kind::PadAxis, false, axis, std::clamp(value, -1.0f, 1.0f), {}, pad});
 }
 
@@ -88,6 +98,9 @@ void InputFeed::TextInput(std::string utf8) {
 void InputFeed::Reset() {
     state_.Reset();
 }
+
+bool InputFeed::IsKnownPadButton(std::string_view name) { return PadButtonIndex(name) >= 0; }
+bool InputFeed::IsKnownPadAxis(std::string_view name) { return PadAxisIndex(name) >= 0; }
 
 bool InputFeed::IsKnownKey(std::string_view name) {
     return InputState::KeyCode(name) != SDLK_UNKNOWN;

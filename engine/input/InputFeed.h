@@ -56,6 +56,10 @@ public:
     /// Forgets all state (scene tools, a script that starts afresh).
     void Reset();
 
+    /// True if `name` is a game controller button ("a", "dpdown") or axis
+    /// ("leftx") that PadButton or PadAxis takes.
+    [[nodiscard]] static bool IsKnownPadButton(std::string_view name);
+    [[nodiscard]] static bool IsKnownPadAxis(std::string_view name);
     /// True if `name` is a key name the engine knows.
     [[nodiscard]] static bool IsKnownKey(std::string_view name);
     /// Every key name the engine knows, spelled as SDL_GetKeyName spells them

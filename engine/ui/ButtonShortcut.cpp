@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiQueries.h"
 
@@ -15,16 +16,13 @@ void ButtonShortcut::Update() {
     if (!engine.Get<Input>().GetButtonDown(button)) return;
     Button* target = GetSceneObject().GetComponent<Button>();
     if (!target || !target->IsInteractable()) return;
-    auto centre = ui::ScreenCentre(GetSceneObject());
-    if (!centre) return;
-    // What a click at the centre would reach: this button or a part of it.
-    for (SceneObject* top = ui::TopmostAt(engine, *centre); top; top = top->GetParent()) {
-        if (top == &GetSceneObject()) {
-            PointerEventData data;
-            target->OnPointerClick(data);
-            return;
-        }
-    }
+    // The same press submitting the UI's selection is the selection's.
+    if (const EventSystem* events = engine.Find<EventSystem>();
+        events && events->currentSelected() && engine.Get<Input>().GetButtonDown("Submit"))
+        return;
+    if (!ui::IsClickableAtCentre(engine, GetSceneObject())) return;
+    PointerEventData data;
+    target->OnPointerClick(data);
 }
 
 TW_REGISTER_COMPONENT(ButtonShortcut, tw::Component) { t.Field("button", &ButtonShortcut::button); }

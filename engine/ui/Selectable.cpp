@@ -14,7 +14,7 @@ bool Selectable::IsInteractable() const {
 Color Selectable::CurrentTint() const {
     if (!IsInteractable()) return disabledColor;
     if (pressed_) return pressedColor;
-    if (hovered_) return highlightedColor;
+    if (hovered_ || selected_) return highlightedColor;
     return normalColor;
 }
 
@@ -31,6 +31,14 @@ void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
 void Selectable::OnDisable() {
     hovered_ = false;
     pressed_ = false;
+    selected_ = false;
+}
+
+bool Selectable::OnMove(Vector2) { return false; }
+
+TW_REGISTER_ENUM(NavigationMode) {
+    e.Value("Automatic", NavigationMode::Automatic);
+    e.Value("None", NavigationMode::None);
 }
 
 TW_REGISTER_COMPONENT(Selectable, tw::Component) {
@@ -40,6 +48,9 @@ TW_REGISTER_COMPONENT(Selectable, tw::Component) {
     t.Field("pressedColor", &Selectable::pressedColor);
     t.Field("disabledColor", &Selectable::disabledColor);
     t.Field("targetGraphic", &Selectable::targetGraphic);
+    t.Field("navigation", &Selectable::navigation);
+    t.Field("selectFirst", &Selectable::selectFirst);
+    t.ReadOnly<bool>("selected", &Selectable::isSelected);  // scripts look at the focus
 }
 
 }  // namespace tw

@@ -88,6 +88,20 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
 
 void Slider::OnDrag(PointerEventData& eventData) { SetFromPointer(eventData.position); }
 
+bool Slider::OnMove(Vector2 move) {
+    const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    const float along = horizontal ? move.x : move.y;
+    if (along == 0) return false;  // across the slider: the next control
+    if (!IsInteractable()) return true;
+    const bool reversed = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    float step = std::abs(maxValue_ - minValue_) / 10;
+    if (wholeNumbers_) step = std::max(1.0f, std::round(step));
+    // Towards the end the move points at, whichever end is the minimum.
+    const float sign = (along > 0) != reversed ? 1.0f : -1.0f;
+    SetValue(value() + sign * step * (maxValue_ >= minValue_ ? 1.0f : -1.0f));
+    return true;
+}
+
 void Slider::SetFromPointer(Vector2 screenPosition) {
     if (!IsInteractable()) return;
     // The track is the rectangle the handle (or the fill) moves in.

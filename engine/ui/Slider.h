@@ -21,6 +21,10 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// The bar's look follows the value through the RectTransforms it names: the
 /// fill's anchors span from the minimum end to the value, the handle's anchors
 /// sit at the value.
+///
+/// Selected by a pad or the arrow keys, a move along its own axis steps the
+/// value by a tenth of the range (at least 1 with whole numbers), towards the
+/// end the move points at; a move across it goes on to the next control.
 class Slider : public Selectable, public IDragHandler {
 public:
     EventList onValueChanged;
@@ -51,6 +55,7 @@ public:
     /// the value under the pointer (while the slider is interactable).
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
+    bool OnMove(Vector2 move) override;
 
 private:
     void SetFromPointer(Vector2 screenPosition);

@@ -71,4 +71,13 @@ SceneObject* TopmostAt(Engine& engine, Vector2 point) {
     return g ? &g->GetSceneObject() : nullptr;
 }
 
+bool IsClickableAtCentre(Engine& engine, const SceneObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    const auto centre = ScreenCentre(object);
+    if (!centre) return false;
+    for (const SceneObject* top = TopmostAt(engine, *centre); top; top = top->GetParent())
+        if (top == &object) return true;
+    return false;
+}
+
 }  // namespace tw::ui

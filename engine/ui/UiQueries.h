@@ -29,4 +29,10 @@ namespace tw::ui {
 /// The object of TopmostGraphicAt, or null.
 [[nodiscard]] SceneObject* TopmostAt(Engine& engine, Vector2 screenPoint);
 
+/// Where a click could land: true when a click at the centre of the object's
+/// rectangle would reach the object itself or a part of it (shown, and not
+/// covered there by another UI graphic). What a pad's shortcuts and the UI's
+/// navigation may reach. Interactability is the caller's to ask.
+[[nodiscard]] bool IsClickableAtCentre(Engine& engine, const SceneObject& object);
+
 }  // namespace tw::ui

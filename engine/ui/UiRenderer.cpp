@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawListBuilder.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -22,6 +23,10 @@ namespace tw {
 namespace {
 
 constexpr Color kSelection{0.66f, 0.81f, 1.0f, 0.6f};
+// The focus outline: a bright band inside a dark one, readable on light
+// panels and dark scenes alike.
+constexpr Color kFocusBright{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr Color kFocusDark{0.15f, 0.08f, 0.03f, 0.9f};
 
 bool HasEnabledCanvas(const SceneObject& o) { return o.GetEnabledComponent<Canvas>() != nullptr; }
 bool HasEnabledMask(const SceneObject& o) { return o.GetEnabledComponent<RectMask2D>() != nullptr; }
@@ -43,6 +48,12 @@ UiRenderer::UiRenderer(GlyphCache& glyphs) : glyphs_(glyphs) {}
 void UiRenderer::Build(UiSystem& ui, DrawList2D& out) {
     out_ = &out;
     ui_ = &ui;
+    // The navigation's selection, outlined over the canvas it is drawn in.
+    const EventSystem* events = ui.GetEngine().Find<EventSystem>();
+    const Selectable* focus = events ? events->currentSelected() : nullptr;
+    const Canvas* focusCanvas = nullptr;
+    for (const SceneObject* o = focus ? &focus->GetSceneObject() : nullptr; o && !focusCanvas; o = o->GetParent())
+        focusCanvas = o->GetEnabledComponent<Canvas>();
     // A glyph atlas refilled halfway leaves earlier texture coordinates stale:
     // build again (the glyphs are then all in place).
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -63,6 +74,7 @@ void UiRenderer::Build(UiSystem& ui, DrawList2D& out) {
                 o.GetParent() ? CanvasGroup::Resolve(*o.GetParent()) : CanvasGroup::State{};
             clip_.reset();
             DrawTree(o, {}, above, std::nullopt, c);
+            if (c == focusCanvas) DrawFocus(*focus, c->ScaleFactor());
         }
         if (glyphs_.generation() == generation) break;
     }
@@ -109,6 +121,28 @@ void UiRenderer::DrawTree(const SceneObject& o, const RectTransform::Frame& pare
     }
     const std::optional<Rect> inner = HasEnabledMask(o) ? Intersect(clip, frame.ScreenRect()) : clip;
     for (const auto& child : o.Children()) DrawTree(*child, frame, group, inner, nullptr);
+}
+
+void UiRenderer::DrawFocus(const Selectable& s, float scale) {
+    const RectTransform* rt = s.GetSceneObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    DrawListBuilder b(*out_);
+    b.SetClip(std::nullopt);
+    const Vector2 white = glyphs_.WhiteUv();
+    // A band of `width` pixels just outside `r`.
+    auto band = [&](const Rect& r, float width, Color color) {
+        const Rect sides[4] = {{r.x - width, r.y - width, r.width + 2 * width, width},
+                               {r.x - width, r.yMax(), r.width + 2 * width, width},
+                               {r.x - width, r.y, width, r.height},
+                               {r.xMax(), r.y, width, r.height}};
+        for (const Rect& side : sides) b.Quad(glyphs_.texture(), false, side, white, white, color);
+    };
+    const float k = std::max(1.0f, scale * 1.5f);
+    const float gap = std::round(4 * k), bright = std::round(5 * k), dark = std::round(3 * k);
+    Rect r = rt->GetScreenRect();
+    r = {r.x - gap, r.y - gap, r.width + 2 * gap, r.height + 2 * gap};
+    band(r, bright, kFocusBright);
+    band({r.x - bright, r.y - bright, r.width + 2 * bright, r.height + 2 * bright}, dark, kFocusDark);
 }
 
 void UiRenderer::DrawImage(const Image& image, const RectTransform::Frame& frame, Color color) {

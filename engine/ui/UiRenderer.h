@@ -14,6 +14,7 @@ class Canvas;
 class Graphic;
 class GlyphCache;
 class Image;
+class Selectable;
 class SceneObject;
 class Text;
 class UiSystem;
@@ -26,7 +27,8 @@ class UiSystem;
 /// plain colour, stretched or nine-sliced by the sprite's border), texts (see
 /// TextLayout), the caret of the focused InputField, the tint of each
 /// Selectable on its target graphic, and CanvasGroup alpha; RectMask2D
-/// clips. Panels, texts and small sprites share the glyph atlas (see
+/// clips. The EventSystem's selection (a pad's focus) gets an outline, a
+/// bright band in a dark one around its rectangle, over the rest of its canvas. Panels, texts and small sprites share the glyph atlas (see
 /// GlyphCache::PackedRegion), so consecutive ones batch into one command; a
 /// sprite texture drawn on its own starts a new command.
 ///
@@ -53,6 +55,7 @@ private:
     void CollectTints(const SceneObject& o, bool root);
     void DrawTree(const SceneObject& o, const RectTransform::Frame& parentFrame, const CanvasGroup::State& parentGroup,
                   const std::optional<Rect>& clip, const Canvas* root);
+    void DrawFocus(const Selectable& s, float scale);
     void DrawImage(const Image& image, const RectTransform::Frame& frame, Color color);
     void DrawText(const Text& text, const RectTransform::Frame& frame, Color color);
     [[nodiscard]] Color TintOf(const Graphic& g) const;

@@ -43,6 +43,8 @@ void InputState::AddDefaultBindings() {
     buttons_.push_back({"Action", {}, {}, {}, {SDL_CONTROLLER_BUTTON_A}});
     buttons_.push_back({"Cancel", {}, {SDLK_ESCAPE, SDLK_AC_BACK}, {}, {SDL_CONTROLLER_BUTTON_B}});
     buttons_.push_back({"Pause", {}, {}, {}, {SDL_CONTROLLER_BUTTON_START}});
+    // Pressing the UI's selected control (the event system's navigation).
+    buttons_.push_back({"Submit", {}, {SDLK_RETURN, SDLK_KP_ENTER}, {}, {SDL_CONTROLLER_BUTTON_A}});
 }
 
 void InputState::Reset() {
@@ -58,6 +60,7 @@ void InputState::Reset() {
     buttons_.clear();
     axes_.clear();
     pads_.clear();
+    padUsed_ = false;
     AddDefaultBindings();
 }
 
@@ -149,6 +152,14 @@ float InputState::Axis(std::string_view name) const {
     if (SameName(name, "Vertical"))  // a stick's y grows downwards
         return withPad(pair(SDLK_w, SDLK_UP, SDLK_s, SDLK_DOWN), SDL_CONTROLLER_BUTTON_DPAD_UP,
                        SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, -1.0f);
+    // Moving the UI's selection: the arrows (not the letters, which type), the
+    // d-pad and the left stick.
+    if (SameName(name, "NavigateX"))
+        return withPad(pair(SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT, SDLK_LEFT), SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                       SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    if (SameName(name, "NavigateY"))
+        return withPad(pair(SDLK_UP, SDLK_UP, SDLK_DOWN, SDLK_DOWN), SDL_CONTROLLER_BUTTON_DPAD_UP,
+                       SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_AXIS_LEFTY, -1.0f);
     if (SameName(name, "Mouse X")) return mouseDelta_.x * Input::kMouseAxisScale;
     if (SameName(name, "Mouse Y")) return mouseDelta_.y * Input::kMouseAxisScale;
     return 0;
@@ -212,10 +223,14 @@ bool InputState::Apply(const Event& e) {
             return true;
         case Kind::Button:
             return buttons_[e.index].fed.Apply(e.press);
-        case Kind::PadButton:
-            return PadFor(e.pad).buttons[e.index].Apply(e.press);
+        case Kind::PadButton: {
+            const bool applied = PadFor(e.pad).buttons[e.index].Apply(e.press);
+            padUsed_ = padUsed_ || (applied && e.press);
+            return applied;
+        }
         case Kind::PadAxis:
             PadFor(e.pad).axes[e.index] = e.value;
+            padUsed_ = padUsed_ || std::abs(e.value) > kStickDeadZone;
             return true;
         case Kind::PadRemoved:
             // What it held lets go with it.
@@ -244,6 +259,7 @@ void InputState::ApplyFed() {
         t.framePosition = t.fedPosition;
     }
     mouseFrameStart_ = mousePosition_;
+    padUsed_ = false;
     // Typed text: what came since the last frame, swapped in (both buffers keep
     // their capacity, so typing does not allocate once warm).
     frameText_.swap(pendingText_);

@@ -107,6 +107,8 @@ public:
     /// The connected pads, in the order they were first fed.
     const std::vector<PadRecord>& Pads() const { return pads_; }
     float Axis(std::string_view name) const;
+    /// A pad's button went down, or a stick was fed beyond its dead zone, in this frame's input.
+    bool PadUsed() const { return padUsed_; }
 
     /// Index of the named button or axis, created on first use.
     int32_t ButtonIndex(std::string_view name);
@@ -137,6 +139,7 @@ private:
     std::vector<VirtualButton> buttons_;
     std::vector<VirtualAxis> axes_;
     std::vector<PadRecord> pads_;
+    bool padUsed_ = false;
 };
 
 /// Case-insensitive comparison of ASCII names.

@@ -300,6 +300,51 @@ TEST_F(InputTest, APadWalksWithItsLeftStickAndPressesTheGamesButtons) {
     Frame();
 }
 
+TEST_F(InputTest, TheUiNavigatesWithTheArrowsAndAPadButNotTheLettersWhichType) {
+    InputFeed& feed = input.Feed();
+    struct Case {
+        const char* what;
+        void (*press)(InputFeed&, bool down);
+        float x, y;
+        bool pad;  // counts as using a pad
+    };
+    const Case cases[] = {
+        {"Right", [](InputFeed& f, bool d) { d ? f.KeyDown("Right") : f.KeyUp("Right"); }, 1, 0, false},
+        {"Up", [](InputFeed& f, bool d) { d ? f.KeyDown("Up") : f.KeyUp("Up"); }, 0, 1, false},
+        {"D", [](InputFeed& f, bool d) { d ? f.KeyDown("D") : f.KeyUp("D"); }, 0, 0, false},
+        {"dpdown", [](InputFeed& f, bool d) { f.PadButton(1, "dpdown", d); }, 0, -1, true},
+        {"stick left", [](InputFeed& f, bool d) { f.PadAxis(1, "leftx", d ? -1.0f : 0.0f); }, -1, 0, true},
+        {"stick in its dead zone", [](InputFeed& f, bool d) { f.PadAxis(1, "lefty", d ? 0.1f : 0.0f); }, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        c.press(feed, true);
+        Frame();
+        EXPECT_EQ(input.GetAxis("NavigateX"), c.x) << c.what;
+        EXPECT_EQ(input.GetAxis("NavigateY"), c.y) << c.what;
+        EXPECT_EQ(input.padUsed(), c.pad) << c.what;
+        Frame();
+        EXPECT_FALSE(input.padUsed()) << c.what << ": only in the frame it was used";
+        c.press(feed, false);
+        Frame();
+    }
+    // Submit presses the selected control: Return, Keypad Enter, a pad's A.
+    for (const char* key : {"Return", "Keypad Enter"}) {
+        feed.KeyDown(key);
+        Frame();
+        EXPECT_TRUE(input.GetButtonDown("Submit")) << key;
+        feed.KeyUp(key);
+        Frame();
+    }
+    feed.PadButton(1, "a", true);
+    Frame();
+    EXPECT_TRUE(input.GetButtonDown("Submit"));
+    EXPECT_TRUE(input.GetButtonDown("Action"));
+    EXPECT_TRUE(InputFeed::IsKnownPadButton("dpleft"));
+    EXPECT_FALSE(InputFeed::IsKnownPadButton("turbo"));
+    EXPECT_TRUE(InputFeed::IsKnownPadAxis("righttrigger"));
+    EXPECT_FALSE(InputFeed::IsKnownPadAxis("a"));
+}
+
 TEST_F(InputTest, UnpluggingAPadLetsGoOfWhatItHeldAndAnotherPadCarriesOn) {
     InputFeed& feed = input.Feed();
     feed.PadAxis(1, "leftx", 1);
