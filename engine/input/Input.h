@@ -91,7 +91,7 @@ public:
     static constexpr float kMouseAxisScale = 0.1f;
     /// Virtual buttons: "Jump" (Space, a pad's Y), "Run" (Left Shift or Right
     /// Shift, a pad's left shoulder), "Handbrake" (Space, a pad's X: the car's,
-    /// while the player drives), "Action" (a pad's A: the HUD's action
+    /// while the player drives), "Action" (E, a pad's A: the HUD's action
     /// button), "Cancel" (Escape, a phone's back button "AC Back", a pad's B),
     /// "Pause" (a pad's Start), "Submit" (Return, Keypad Enter, a pad's A:
     /// presses the UI's selected control), and any fed by InputFeed::SetButton. A button is held while any of its keys or a

@@ -8,12 +8,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UiQueries.h"
+#include "engine/ui/UiSystem.h"
 
 namespace tw {
 
 void ButtonShortcut::Update() {
     Engine& engine = GetEngine();
     if (!engine.Get<Input>().GetButtonDown(button)) return;
+    // Keys typed into a text field are the field's (an "e" in an answer acts on nothing).
+    if (const UiSystem* ui = engine.Find<UiSystem>(); ui && ui->Focused()) return;
     Button* target = GetSceneObject().GetComponent<Button>();
     if (!target || !target->IsInteractable()) return;
     // The same press submitting the UI's selection is the selection's.

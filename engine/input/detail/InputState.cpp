@@ -40,7 +40,7 @@ void InputState::AddDefaultBindings() {
     buttons_.push_back({"Run", {}, {SDLK_LSHIFT, SDLK_RSHIFT}, {}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER}});
     buttons_.push_back({"Handbrake", {}, {SDLK_SPACE}, {}, {SDL_CONTROLLER_BUTTON_X}});
     // The HUD's action button, going back (Escape, a phone's back button) and pausing.
-    buttons_.push_back({"Action", {}, {}, {}, {SDL_CONTROLLER_BUTTON_A}});
+    buttons_.push_back({"Action", {}, {SDLK_e}, {}, {SDL_CONTROLLER_BUTTON_A}});
     buttons_.push_back({"Cancel", {}, {SDLK_ESCAPE, SDLK_AC_BACK}, {}, {SDL_CONTROLLER_BUTTON_B}});
     buttons_.push_back({"Pause", {}, {}, {}, {SDL_CONTROLLER_BUTTON_START}});
     // Pressing the UI's selected control (the event system's navigation).

@@ -202,6 +202,24 @@ TEST_F(NavigationTest, TheFocusComesWithThePadPressesAsAClickAndGoesWithTheMouse
     EXPECT_EQ(buttonClicks, 3);
 }
 
+// E is the keyboard's action key: it presses the HUD's action button, but
+// not while a text field has the keyboard (an "e" typed into an answer).
+TEST_F(NavigationTest, TheActionKeyPressesTheShortcutButNotWhileTyping) {
+    LoadCanvases(CanvasOf(ButtonAt("Act", 600, -300, R"(, "navigation": "None")") +
+                          R"(, { "name": "Field", "rect": { "anchoredPosition": [0, 200], "sizeDelta": [400, 60] },
+                                 "components": [ { "type": "Image" }, { "type": "InputField" } ] })"));
+    Obj("/Canvas/Act").AddComponent<ButtonShortcut>();
+    int presses = 0;  // the Act button's: the only Button here
+    ui.onButtonClicked = [&] { ++presses; };
+    Tap("E");
+    EXPECT_EQ(presses, 1);
+    Tap("Down");
+    Tap("Return");
+    ASSERT_TRUE(Get<InputField>("/Canvas/Field").isFocused());
+    Tap("E");
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(NavigationTest, AFieldBeingTypedIntoKeepsTheKeysUntilAPadIsUsed) {
     LoadCanvases(CanvasOf(R"({ "name": "Field", "rect": { "anchoredPosition": [0, 200], "sizeDelta": [400, 60] },
                                "components": [ { "type": "Image" }, { "type": "InputField" } ] }, )" +
