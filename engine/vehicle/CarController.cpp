@@ -83,8 +83,22 @@ void CarController::OnAttach(btDynamicsWorld& world, btRigidBody& body) {
     for (const CarWheel& wheel : wheels) {
         const float travel = std::max(wheel.suspensionLength, 0.0f);
         tuning.m_maxSuspensionTravelCm = travel * 100;
-        vehicle_->addWheel(ToBt(wheel.position), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
-                           std::max(wheel.radius, kMinRadius), tuning, wheel.steer);
+        btWheelInfo& info = vehicle_->addWheel(ToBt(wheel.position), btVector3(0, -1, 0), btVector3(-1, 0, 0), travel,
+                                               std::max(wheel.radius, kMinRadius), tuning, wheel.steer);
+        // Bullet leaves what its first step computes unset: the controls read
+        // the contact and the suspension's force before that step, and
+        // indeterminate values made the car drift differently from run to run.
+        info.m_raycastInfo.m_contactNormalWS = btVector3(0, 1, 0);
+        info.m_raycastInfo.m_contactPointWS = info.m_raycastInfo.m_hardPointWS = btVector3(0, 0, 0);
+        info.m_raycastInfo.m_wheelDirectionWS = btVector3(0, -1, 0);
+        info.m_raycastInfo.m_wheelAxleWS = btVector3(-1, 0, 0);
+        info.m_raycastInfo.m_suspensionLength = travel;
+        info.m_raycastInfo.m_isInContact = false;
+        info.m_raycastInfo.m_groundObject = nullptr;
+        info.m_clippedInvContactDotSuspension = 1;
+        info.m_suspensionRelativeVelocity = 0;
+        info.m_wheelsSuspensionForce = 0;
+        info.m_skidInfo = 1;
         built_.push_back(ShapeOf(wheel));
     }
     // The car's own settings from the first step on (the controls follow in the next FixedUpdate).

@@ -40,7 +40,9 @@ void OrbitCamera::Awake() {
 
 void OrbitCamera::OnEnable() {
     if (Transform* pivot = m_Pivot.Get()) {
-        m_PivotEulers = pivot->eulerAngles();
+        // The pivot's turn within the rig: its world angles would add the rig's
+        // heading a second time once the rig is enabled again while turned.
+        m_PivotEulers = pivot->localEulerAngles();
         m_PivotTargetRot = pivot->localRotation();
     }
     m_TransformTargetRot = GetTransform().localRotation();

@@ -35,7 +35,7 @@ public:
     /// Current heading and pitch, degrees.
     float m_LookAngle = 0;
     float m_TiltAngle = 0;
-    /// The pivot's world rotation as Euler angles, taken when enabled.
+    /// The pivot's rotation within the rig as Euler angles, taken when enabled.
     tw::Vector3 m_PivotEulers{0, 0, 0};
     /// Wanted local rotations of the pivot and of this object.
     tw::Quaternion m_PivotTargetRot{1, 0, 0, 0};

@@ -238,6 +238,21 @@ TEST_F(OrbitCameraTest, ATargetPlacedFarAwayIsJoinedInOneStep) {
     EXPECT_EQ(Root().position(), father.position());
 }
 
+// Switched off and on again (a focus, a drive) with the rig turned, the
+// camera still looks the rig's way: the pivot keeps its own turn within the
+// rig, not the rig's heading added a second time.
+TEST_F(OrbitCameraTest, ReEnabledWhileTurnedTheCameraLooksTheRigsWay) {
+    Load(tw::RuntimePlatform::Desktop);
+    Root().SetRotation(tw::math::Euler(0, 90, 0));
+    rig->m_LookAngle = 90;
+    Frame();
+    rig->SetEnabled(false);
+    rig->SetEnabled(true);
+    Frames(30);
+    EXPECT_NEAR(Yaw(Root()), 90, 0.5f);
+    EXPECT_NEAR(Pivot().eulerAngles().y, 90, 0.5f) << "the pivot looks where the rig looks";
+}
+
 TEST_F(OrbitCameraTest, FindsThePlayerAgainWhenTheTargetGoesInactive) {
     Load(tw::RuntimePlatform::Desktop, R"({ "name": "Mother", "active": false, "tag": "Player" })");
     ASSERT_EQ(rig->Target(), &engine.Find("/Father")->GetTransform());
