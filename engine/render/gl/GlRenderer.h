@@ -49,6 +49,8 @@ public:
         int uiDrawCalls = 0;   ///< 2D overlay commands drawn
         int triangles = 0;
         int culled = 0;        ///< renderers outside the views
+        int shadowDrawCalls = 0;  ///< of drawCalls, those into the shadow maps
+        bool staticShadowsRedrawn = false;  ///< the kept map of the settled shadow casters was drawn anew
     };
 
     /// Sets up shaders and targets in `window`'s context; null with `error` set

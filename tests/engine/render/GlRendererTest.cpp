@@ -148,6 +148,96 @@ TEST_F(GlRendererTest, ALongGroundReachingFarPastTheShadowsStillTakesTheBoxsShad
     EXPECT_LT(shade.g, unshaded.g * 0.8f) << "the ground is darker in the box's shadow";
 }
 
+// The settled casters' shadows come from a map kept across frames. It must be
+// drawn anew when the light turns, and a caster that moves, or goes away,
+// must never leave its shadow behind in it.
+class KeptShadowTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (!gl) return;
+        BuildYard();
+        SetSun(150);
+    }
+    // A low sun from `heading` degrees, so the shadow reaches well past the box.
+    void SetSun(float heading) { sunLight->GetTransform().SetEulerAngles({35, heading, 0}); }
+    // Where the shadow of the top of the box standing at `box` falls.
+    Vector3 ShadowSpot(Vector3 box) const {
+        const Vector3 dir = sunLight->GetTransform().forward();
+        const Vector3 top{box.x, 1.9f, box.z};
+        return top + dir * (top.y / -dir.y);
+    }
+    // The green of the ground at `at` (on y = 0).
+    float GroundAt(const PngImage& img, Vector3 at) {
+        const Vector3 p = Camera::main(engine)->WorldToScreenPoint(at);
+        EXPECT_TRUE(p.x > 2 && p.x < 318 && p.y > 2 && p.y < 178) << "ground point off screen";
+        return Mean(img, static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 4, 4).g;
+    }
+    // Plays frames until every caster has settled into the kept map.
+    PngImage Settle() {
+        for (int i = 0; i < 30; ++i) Frame();
+        return Frame();
+    }
+    SceneObject& Box() { return *engine.ActiveScene().Find("/Box"); }
+    const Vector3 litGround{3, 0, -3};  // beyond the box's shadow from either sun
+};
+
+TEST_F(KeptShadowTest, ALightTurningRedrawsTheKeptMapAndMovesTheShadow) {
+    const Vector3 oldSpot = ShadowSpot({0, 1, 0});
+    const PngImage before = Settle();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn) << "nothing changed: the kept map holds";
+    EXPECT_EQ(gl->lastFrameStats().shadowDrawCalls, 0) << "nothing moves: no caster is drawn";
+    const float lit = GroundAt(before, litGround);
+    EXPECT_LT(GroundAt(before, oldSpot), lit * 0.8f);
+
+    // However slightly it turns, past a fraction of a degree.
+    SetSun(151);
+    Frame();
+    EXPECT_TRUE(gl->lastFrameStats().staticShadowsRedrawn);
+    Frame();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn);
+
+    SetSun(240);
+    const Vector3 newSpot = ShadowSpot({0, 1, 0});
+    const PngImage after = Frame();
+    EXPECT_TRUE(gl->lastFrameStats().staticShadowsRedrawn);
+    EXPECT_LT(GroundAt(after, newSpot), lit * 0.8f) << "the shadow lies where the turned light casts it";
+    EXPECT_GT(GroundAt(after, oldSpot), lit * 0.9f) << "and left where it fell before";
+}
+
+TEST_F(KeptShadowTest, AMovingCastersShadowFollowsItAndSettlesWhereItStops) {
+    const Vector3 firstSpot = ShadowSpot({0, 1, 0});
+    const float lit = GroundAt(Settle(), litGround);
+    // Walking sideways a little each frame, as a character does.
+    Vector3 at{0, 1, 0};
+    for (int i = 0; i < 12; ++i) {
+        at.x -= 0.25f;
+        Box().GetTransform().SetPosition(at);
+        const PngImage img = Frame();
+        EXPECT_LT(GroundAt(img, ShadowSpot(at)), lit * 0.8f) << "frame " << i << ": the shadow is by the box";
+        if (i >= 8) {
+            EXPECT_GT(GroundAt(img, firstSpot), lit * 0.9f) << "frame " << i << ": none left behind";
+        }
+    }
+    // Once it stands still, its shadow goes into the kept map and stays put.
+    const PngImage still = Settle();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn);
+    EXPECT_EQ(gl->lastFrameStats().shadowDrawCalls, 0);
+    EXPECT_LT(GroundAt(still, ShadowSpot(at)), lit * 0.8f);
+    EXPECT_GT(GroundAt(still, firstSpot), lit * 0.9f);
+
+    // A settled caster moved once (a door a script opens) and one switched
+    // off take their shadows with them at once.
+    const Vector3 stoppedSpot = ShadowSpot(at);
+    Box().GetTransform().SetPosition({0, 1, 0});
+    const PngImage moved = Frame();
+    EXPECT_GT(GroundAt(moved, stoppedSpot), lit * 0.9f);
+    EXPECT_LT(GroundAt(moved, firstSpot), lit * 0.8f);
+    Settle();
+    Box().SetActive(false);
+    EXPECT_GT(GroundAt(Frame(), firstSpot), lit * 0.9f);
+}
+
 TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
     BuildYard();
     grass->color = Color::White();
