@@ -55,6 +55,9 @@ using namespace tw;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kWarmup = 60;
+// Warm-up frames of a short run: enough for the renderer to settle the
+// shadow casters that stand still into its kept shadow map (15 frames).
+constexpr int kShortWarmup = 20;
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSearchFrames = 40 * 60;  // 40 s of the level's play
 constexpr int kSampleEvery = 10;
@@ -113,8 +116,8 @@ struct Timing {
 };
 
 Timing TimeFrames(Engine& engine, int frames) {
-    // Short runs (a profiler's) warm up as long as they time.
-    for (int i = 0; i < std::min(kWarmup, frames); ++i) DrawnFrame(engine);
+    // Short runs (a profiler's) warm up as long as they time, and at least kShortWarmup frames.
+    for (int i = 0; i < std::min(kWarmup, std::max(frames, kShortWarmup)); ++i) DrawnFrame(engine);
     const double cpu0 = CpuSeconds(), main0 = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) TimedFrame(engine);
