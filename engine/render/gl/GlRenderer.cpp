@@ -64,9 +64,9 @@ GLuint CompileShader(GLenum kind, const char* version, const char* defines, cons
     return s;
 }
 
-// `defines` go in front of the fragment shader only.
+// `defines` go in front of both shaders.
 GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::string& error, const char* defines = "") {
-    GLuint v = CompileShader(GL_VERTEX_SHADER, version, "", vs, error);
+    GLuint v = CompileShader(GL_VERTEX_SHADER, version, defines, vs, error);
     if (!v) return 0;
     GLuint f = CompileShader(GL_FRAGMENT_SHADER, version, defines, fs, error);
     if (!f) {
