@@ -194,6 +194,18 @@ constexpr uint64_t kSettleFrames = 15;
 // The kept map holds while the light turns less than this (about 0.2 degrees).
 constexpr float kLightHoldCos = 0.999994f;
 
+// Meshes with a coarse stand-in (Mesh::Coarse) draw it where it strays less
+// than this many pixels from the full mesh on screen, and this many shadow map
+// texels in the shadow pass.
+constexpr float kCoarsePixels = 1.0f;
+constexpr float kCoarseTexels = 0.5f;
+
+// How far the coarse stand-in of `it`'s mesh strays, in world metres.
+float CoarseStrays(const RenderItem& it) {
+    const float localRadius = glm::length(it.mesh->CachedBounds().Size()) * 0.5f;
+    return localRadius > 0 ? it.mesh->CoarseError() * it.radius / localRadius : 0.f;
+}
+
 // A shadow caster as it was last seen, by its renderer.
 struct CasterRecord {
     glm::mat4 model{1};
@@ -259,6 +271,9 @@ struct GlRenderer::Impl {
     float softness = 1.5f;
     glm::mat4 shadowMat{1};
     float shadowReach = 25;  // metres from the camera this frame's shadows cover
+    float shadowTexel = 0.05f;  // metres across a texel of this frame's shadow map
+    // This camera's screen pixels per metre at one metre from the eye, and its near plane.
+    float pixelsPerMetre = 1000, nearPlane = 0.3f;
     bool shadowOn = false;
 
     // Point and spot lights: how many shade one draw (by quality), and this
@@ -289,6 +304,7 @@ struct GlRenderer::Impl {
     void CollectCameras(Engine& engine);
     void ShadowPass(const Camera& cam, const Light* light);
     void DrawCaster(const RenderItem& it);
+    const Mesh& DrawnMesh(const RenderItem& it) const;
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
     void DepthPrepass(const Camera& cam, const glm::mat4& viewProj);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
@@ -663,6 +679,7 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     shadowReach = farD;
     const float texel = 2 * farD / static_cast<float>(shadowSize - kShadowStepTexels);
     const float step = texel * kShadowStepTexels, half = farD + step * 0.5f;
+    shadowTexel = texel;
 
     const Vector3 dir = math::Normalize(light->GetTransform().forward());
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
@@ -775,9 +792,12 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     shadowOn = true;
 }
 
-// One caster into the bound shadow map (the depth program in use).
+// One caster into the bound shadow map (the depth program in use), coarse
+// where that strays under kCoarseTexels.
 void GlRenderer::Impl::DrawCaster(const RenderItem& it) {
-    const GpuMesh& g = MeshFor(*it.mesh);
+    const Mesh* coarse = it.mesh->Coarse();
+    const bool far = coarse && CoarseStrays(it) < kCoarseTexels * shadowTexel;
+    const GpuMesh& g = MeshFor(far ? *coarse : *it.mesh);
     if (!g.indexCount) return;
     if (it.twoSidedShadows) {
         glDisable(GL_CULL_FACE);
@@ -840,7 +860,10 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     const Color fc = settings.fogColor();
     const glm::vec4 fog{fc.r, fc.g, fc.b, settings.fog() ? std::max(0.f, settings.fogDensity()) : 0.f};
 
-    // Opaque meshes.
+    // Opaque meshes. The depth pre-pass and the lit pass pick the same mesh
+    // for an item (DrawnMesh), so each surface meets its own depth.
+    pixelsPerMetre = static_cast<float>(frameH) * 0.5f * proj[1][1];
+    nearPlane = cam.nearClipPlane;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -862,7 +885,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     GLuint texture = whiteTexture;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
-        const GpuMesh& g = MeshFor(*it.mesh);
+        const GpuMesh& g = MeshFor(DrawnMesh(it));
         if (!g.indexCount) continue;
         // Draws no lamp reaches take the build without point and spot lights.
         const int lights = list.Lights().empty()
@@ -946,7 +969,7 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
     bool started = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
-        const GpuMesh& g = MeshFor(*it.mesh);
+        const GpuMesh& g = MeshFor(DrawnMesh(it));
         if (!g.indexCount) continue;
         const float distance = it.depth - it.radius;
         if (distance > cam.nearClipPlane) {
@@ -968,6 +991,15 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+}
+
+// The mesh `it` draws with in this camera's passes: its coarse stand-in where
+// that strays under kCoarsePixels on screen at the item's nearest point.
+const Mesh& GlRenderer::Impl::DrawnMesh(const RenderItem& it) const {
+    const Mesh* coarse = it.mesh->Coarse();
+    if (!coarse) return *it.mesh;
+    const float distance = std::max(it.depth - it.radius, nearPlane);
+    return CoarseStrays(it) * pixelsPerMetre < kCoarsePixels * distance ? *coarse : *it.mesh;
 }
 
 // What every draw of this camera shares; forgets what `p` drew with last frame.

@@ -238,6 +238,97 @@ TEST_F(KeptShadowTest, AMovingCastersShadowFollowsItAndSettlesWhereItStops) {
     EXPECT_GT(GroundAt(Frame(), firstSpot), lit * 0.9f);
 }
 
+// A content mesh far away draws its coarse stand-in: the picture holds to
+// the pixel up close (the full mesh draws there) and nearly so far away.
+TEST_F(GlRendererTest, FarPropsDrawTheirCoarseStandInWithoutChangingThePicture) {
+    engine.GetScreen().SetResolution(1280, 720);
+    BuildYard();
+    engine.ActiveScene().Find("/Box")->SetActive(false);
+    // A small bookshelf: boards with rounded edges, a row of books, a ball on top.
+    std::vector<MeshPart> parts;
+    auto part = [&](MeshShape shape, Vector3 size, Vector3 at, Color color) {
+        MeshPart p;
+        p.shape = shape;
+        p.size = size;
+        p.radius = 0.015f;
+        p.position = at;
+        p.color = color;
+        parts.push_back(p);
+    };
+    for (float y : {0.02f, 0.5f, 1.0f}) part(MeshShape::RoundedBox, {0.9f, 0.04f, 0.34f}, {0, y, 0}, {0.86f, 0.66f, 0.45f, 1});
+    for (float x : {-0.45f, 0.45f}) part(MeshShape::RoundedBox, {0.05f, 1.04f, 0.34f}, {x, 0.52f, 0}, {0.8f, 0.6f, 0.4f, 1});
+    for (int i = 0; i < 6; ++i)
+        part(MeshShape::RoundedBox, {0.08f, 0.36f, 0.24f}, {-0.3f + 0.11f * i, 0.22f, 0.02f}, {0.9f, 0.3f + 0.1f * i, 0.3f, 1});
+    part(MeshShape::Sphere, {0.25f, 0.25f, 0.25f}, {0.2f, 1.15f, 0}, {0.3f, 0.5f, 0.9f, 1});
+    auto withStandIn = std::make_shared<Mesh>();
+    withStandIn->parts = parts;
+    ASSERT_EQ(withStandIn->Build(), "");
+    ASSERT_NE(withStandIn->Coarse(), nullptr);
+    auto fullOnly = std::make_shared<Mesh>();
+    ASSERT_EQ(MeshGenerators::Compose(*fullOnly, parts), "");
+    ASSERT_EQ(fullOnly->Coarse(), nullptr);
+
+    SceneObject* shelf = engine.ActiveScene().CreateObject("Shelf");
+    shelf->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = shelf->AddComponent<MeshRenderer>();
+    renderer->SetMaterial(grass);
+    renderer->shadowCastingMode = ShadowCastingMode::Off;  // the lit pass alone
+    struct Drawn {
+        PngImage img;
+        int triangles;
+    };
+    auto draw = [&](std::shared_ptr<Mesh> mesh) {
+        shelf->GetComponent<MeshFilter>()->mesh = std::move(mesh);
+        Drawn d{Frame(), gl->lastFrameStats().triangles};
+        return d;
+    };
+    // Pixels that differ visibly, inside and outside the screen box [lo, hi].
+    auto differing = [](const PngImage& a, const PngImage& b, Vector3 lo, Vector3 hi, int& outside) {
+        int inside = 0;
+        outside = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;
+                const bool in = x >= lo.x - 2 && x <= hi.x + 2 && y >= lo.y - 2 && y <= hi.y + 2;
+                ++(in ? inside : outside);
+            }
+        return inside;
+    };
+    struct Case {
+        Vector3 at;
+        bool coarse;
+    };
+    for (const Case c : {Case{{0, 0, -3.5f}, false}, Case{{1, 0, 14}, true}}) {
+        SCOPED_TRACE(c.at.z);
+        shelf->GetTransform().SetPosition(c.at);
+        const Drawn full = draw(fullOnly), standIn = draw(withStandIn);
+        const Camera& cam = *Camera::main(engine);
+        const Vector3 lo = glm::min(cam.WorldToScreenPoint(c.at + Vector3{-0.5f, 0, -0.2f}),
+                                    cam.WorldToScreenPoint(c.at + Vector3{-0.5f, 1.3f, 0.2f}));
+        const Vector3 hi = glm::max(cam.WorldToScreenPoint(c.at + Vector3{0.5f, 0, -0.2f}),
+                                    cam.WorldToScreenPoint(c.at + Vector3{0.5f, 1.3f, 0.2f}));
+        const float shelfPixels = (hi.x - lo.x) * (hi.y - lo.y);
+        int outside = 0;
+        const int inside = differing(full.img, standIn.img, lo, hi, outside);
+        EXPECT_EQ(outside, 0) << "nothing but the shelf changes";
+        if (c.coarse) {
+            EXPECT_LT(standIn.triangles, full.triangles) << "the stand-in is drawn";
+            EXPECT_GT(shelfPixels, 600) << "large enough to see";
+            // Its rounded edges, under half a pixel wide here, no longer catch the light.
+            EXPECT_LT(inside, shelfPixels * 0.1f);
+            const glm::vec3 a = Mean(full.img, static_cast<int>(lo.x), static_cast<int>(lo.y),
+                                     static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
+            const glm::vec3 b = Mean(standIn.img, static_cast<int>(lo.x), static_cast<int>(lo.y),
+                                     static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
+            EXPECT_LT(glm::length(a - b), 3.f) << "the shelf's colour as a whole holds";
+        } else {
+            EXPECT_EQ(standIn.triangles, full.triangles);
+            EXPECT_EQ(inside, 0);
+        }
+    }
+}
+
 TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
     BuildYard();
     grass->color = Color::White();
