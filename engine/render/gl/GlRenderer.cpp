@@ -8,6 +8,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -1165,6 +1168,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::unique_ptr<GlWindow> window,
         error = "no window";
         return nullptr;
     }
+#ifdef __GLIBC__
+    // Mesa's software renderer allocates its bins for every frame (many
+    // megabytes) and frees them after it: by default the C library hands
+    // that memory back and takes it again each frame, a page fault for every
+    // page (a tenth of the calling thread's frame). Kept in the heap, it is
+    // reused.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->impl_->window = std::move(window);
     r->impl_->quality = quality;
