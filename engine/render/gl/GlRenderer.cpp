@@ -881,7 +881,8 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     glBindTexture(GL_TEXTURE_2D, sampledShadowTex);
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
-    const MeshProgram* current = &meshPrograms[0][0][0];
+    // SetFrameUniforms left the last build in use: the first draw binds its own.
+    const MeshProgram* current = nullptr;
     // The material whose texture is bound (never null once a draw is made:
     // items without a material take the default one) and that texture.
     const Material* boundTexture = nullptr;
