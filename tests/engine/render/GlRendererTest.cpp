@@ -236,6 +236,17 @@ TEST_F(KeptShadowTest, AMovingCastersShadowFollowsItAndSettlesWhereItStops) {
     Settle();
     Box().SetActive(false);
     EXPECT_GT(GroundAt(Frame(), firstSpot), lit * 0.9f);
+
+    // Moving further in a frame than it is wide, it leaves none behind either.
+    Box().SetActive(true);
+    Box().GetTransform().SetPosition({0, 1, 0});
+    Settle();
+    Box().GetTransform().SetPosition({-2.5f, 1, 0});
+    Frame();
+    Box().GetTransform().SetPosition({-5, 1, 0});
+    const PngImage jumped = Frame();
+    EXPECT_LT(GroundAt(jumped, ShadowSpot({-5, 1, 0})), lit * 0.8f);
+    EXPECT_GT(GroundAt(jumped, ShadowSpot({-2.5f, 1, 0})), lit * 0.9f);
 }
 
 // A content mesh far away draws its coarse stand-in: the picture holds to
