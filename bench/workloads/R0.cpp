@@ -24,6 +24,7 @@
 // TW_BENCH_FRAMES sets the timed frames (300).
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +55,9 @@ using namespace tw;
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720, kWarmup = 60;
+// Warm-up frames of a short run: enough for the renderer to settle the
+// shadow casters that stand still into its kept shadow map (15 frames).
+constexpr int kShortWarmup = 20;
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kSearchFrames = 40 * 60;  // 40 s of the level's play
 constexpr int kSampleEvery = 10;
@@ -81,6 +85,15 @@ private:
     GlRenderer& gl_;
 };
 
+// The calling thread's CPU time: the engine's frame and the software
+// renderer's vertex work and binning run there, and bound the frame on a
+// machine with cores to spare for its rasterising threads.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -99,17 +112,18 @@ double CpuSeconds() {
 [[gnu::noinline]] void TimedFrame(Engine& engine) { DrawnFrame(engine); }
 
 struct Timing {
-    double ms = 0, cpuMs = 0;
+    double ms = 0, cpuMs = 0, mainMs = 0;
 };
 
 Timing TimeFrames(Engine& engine, int frames) {
-    // Short runs (a profiler's) warm up as long as they time.
-    for (int i = 0; i < std::min(kWarmup, frames); ++i) DrawnFrame(engine);
-    const double cpu0 = CpuSeconds();
+    // Short runs (a profiler's) warm up as long as they time, and at least kShortWarmup frames.
+    for (int i = 0; i < std::min(kWarmup, std::max(frames, kShortWarmup)); ++i) DrawnFrame(engine);
+    const double cpu0 = CpuSeconds(), main0 = ThreadCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) TimedFrame(engine);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {wall * 1000.0 / frames, (CpuSeconds() - cpu0) * 1000.0 / frames};
+    return {wall * 1000.0 / frames, (CpuSeconds() - cpu0) * 1000.0 / frames,
+            (ThreadCpuSeconds() - main0) * 1000.0 / frames};
 }
 
 // The engine of one run: the game's systems, an in-memory store, the same seed.
@@ -241,10 +255,10 @@ int RunLevel(GlRenderer& gl, int level, int frames) {
     if (best.heading >= 0) view += ", turned to " + std::to_string(best.heading) + " degrees";
     std::printf(
         "{\"workload\":\"R0\",\"level\":%d,\"view\":\"%s\",\"play_frames\":%d,\"heading\":%d,\"samples\":%d,\"width\":%d,\"height\":%d,\"frames\":%d,"
-        "\"ms_per_frame\":%.3f,\"fps\":%.1f,\"cpu_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
+        "\"ms_per_frame\":%.3f,\"fps\":%.1f,\"cpu_ms_per_frame\":%.1f,\"main_thread_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
         "\"ui_draw_calls\":%d}\n",
         level, view.c_str(), best.frames, best.heading, samples, engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms,
-        1000.0 / t.ms, t.cpuMs, stats.drawCalls, stats.triangles, stats.uiDrawCalls);
+        1000.0 / t.ms, t.cpuMs, t.mainMs, stats.drawCalls, stats.triangles, stats.uiDrawCalls);
     return 0;
 }
 
@@ -293,8 +307,9 @@ int main(int argc, char** argv) {
     const GlRenderer::Stats& stats = gl->lastFrameStats();
     std::printf(
         "{\"workload\":\"R0\",\"width\":%d,\"height\":%d,\"frames\":%d,\"ms_per_frame\":%.3f,\"fps\":%.1f,"
-        "\"cpu_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,\"ui_draw_calls\":%d}\n",
-        engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms, 1000.0 / t.ms, t.cpuMs,
+        "\"cpu_ms_per_frame\":%.1f,\"main_thread_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
+        "\"ui_draw_calls\":%d}\n",
+        engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms, 1000.0 / t.ms, t.cpuMs, t.mainMs,
         stats.drawCalls, stats.triangles, stats.uiDrawCalls);
     return 0;
 }

@@ -61,8 +61,21 @@ std::string Mesh::Build() {
     const bool one = shape.shape != MeshShape::None;
     if (one && !parts.empty()) return "a mesh names either one \"shape\" or \"parts\", not both";
     if (!one && parts.empty()) return "a mesh needs a \"shape\" or \"parts\"";
-    std::string fault = one ? MeshGenerators::Compose(*this, {shape}) : MeshGenerators::Compose(*this, parts);
+    const std::vector<MeshPart> single = one ? std::vector<MeshPart>{shape} : std::vector<MeshPart>{};
+    const std::vector<MeshPart>& from = one ? single : parts;
+    std::string fault = MeshGenerators::Compose(*this, from);
     if (fault.rfind("parts[0]: ", 0) == 0 && one) fault = fault.substr(10);
+    coarse_.reset();
+    if (!fault.empty()) return fault;
+    auto coarse = std::make_shared<Mesh>();
+    float error = 0;
+    if (MeshGenerators::Compose(*coarse, from, true, &error).empty() &&
+        coarse->TriangleCount() * 3 <= TriangleCount() * 2) {
+        coarse->SetAssetPath(assetPath() + " (coarse)");
+        coarse_ = std::move(coarse);
+        coarseError_ = error;
+        coarseVersion_ = version;
+    }
     return fault;
 }
 

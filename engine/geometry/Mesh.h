@@ -49,6 +49,9 @@ public:
 private:
     mutable Bounds cachedBounds_;
     mutable uint32_t cachedBoundsVersion_ = ~0u;
+    std::shared_ptr<const Mesh> coarse_;
+    float coarseError_ = 0;
+    uint32_t coarseVersion_ = ~0u;
 
 public:
 
@@ -70,8 +73,15 @@ public:
     void Touch() { ++version; }
     /// Empty when the data is consistent (indices in range, per-vertex arrays sized), else what is wrong.
     [[nodiscard]] std::string Validate() const;
-    /// Generates the geometry from `shape` or `parts` (content loading).
+    /// Generates the geometry from `shape` or `parts` (content loading), and
+    /// its coarse stand-in.
     std::string Build() override;
+    /// A cheaper stand-in for drawing far away: the same parts in their coarse
+    /// build (MeshGenerators), made by Build where it has at most two thirds of
+    /// the triangles. Null otherwise, and once the geometry has changed since.
+    [[nodiscard]] const Mesh* Coarse() const { return coarse_ && coarseVersion_ == version ? coarse_.get() : nullptr; }
+    /// How far (metres) the coarse stand-in's surface strays from this mesh's at most.
+    [[nodiscard]] float CoarseError() const { return coarseError_; }
 };
 
 }  // namespace tw

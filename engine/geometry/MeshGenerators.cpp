@@ -275,6 +275,20 @@ int CornerBends(float radius, int segments) {
     return std::clamp(static_cast<int>(std::ceil(radius / kCurveStep)), 1, std::max(1, segments / 6));
 }
 
+// The coarse stand-in's curves: one segment per 12 cm of circumference (at
+// least 6); rounded corners up to kCoarseBoxRadius become square.
+constexpr float kCoarseCurveStep = 0.12f;
+constexpr float kCoarseBoxRadius = 0.05f;
+
+int CoarseRoundSegments(Vector3 size, int segments) {
+    const float around = kPi * std::max(size.x, size.z);
+    return std::clamp(static_cast<int>(std::ceil(around / kCoarseCurveStep)), std::min(6, segments),
+                      RoundSegments(size, segments));
+}
+
+// How far a circle of `radius` drawn with `segments` straight sides strays from the true one.
+float ChordError(float radius, int segments) { return radius * (1 - std::cos(kPi / static_cast<float>(segments))); }
+
 void Reset(Mesh& m) {
     m.positions.clear();
     m.normals.clear();
@@ -291,7 +305,9 @@ void FillColors(Mesh& m, size_t from, Color c) {
 
 }  // namespace
 
-std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
+std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) { return AppendPart(into, part, false, nullptr); }
+
+std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part, bool coarse, float* error) {
     const Vector3 s = part.size;
     if (!(s.x > 0 && s.z > 0 && (s.y > 0 || part.shape == MeshShape::Plane)))
         return "size must be above 0 on every axis (Plane: x and z)";
@@ -307,6 +323,10 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
     }
     const size_t first = into.positions.size();
     const Vector3 h = s * 0.5f;
+    // The coarse build's round shapes, and how far their sides stray from the full build's.
+    const int round = coarse ? CoarseRoundSegments(s, part.segments) : RoundSegments(s, part.segments);
+    const float across = part.shape == MeshShape::Sphere ? std::max({h.x, h.y, h.z}) : std::max(h.x, h.z);
+    float strays = coarse ? ChordError(across, round) : 0.f;
     switch (part.shape) {
         case MeshShape::None:
             return "a part needs a shape (Box, RoundedBox, Sphere, Capsule, Cylinder, Plane, Cone, Wedge or Wall)";
@@ -316,25 +336,35 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
         case MeshShape::RoundedBox: {
             const float shortest = std::min({s.x, s.y, s.z});
             const float r = part.radius < 0 ? shortest * 0.2f : std::min(part.radius, shortest * 0.5f);
-            RoundedBoxInto(into, s, r, CornerBends(r, part.segments));
+            const int bends = CornerBends(r, part.segments);
+            if (coarse && r <= kCoarseBoxRadius) {
+                RoundedBoxInto(into, s, 0, 0);
+                strays = r * (std::sqrt(3.f) - 1);  // at the corners
+            } else if (coarse) {
+                const int fewer = std::max(1, bends / 3);
+                RoundedBoxInto(into, s, r, fewer);
+                strays = ChordError(r, 4 * fewer);
+            } else {
+                RoundedBoxInto(into, s, r, bends);
+            }
             break;
         }
         case MeshShape::Sphere:
-            RingsInto(into, h, 0, RoundSegments(s, part.segments));
+            RingsInto(into, h, 0, round);
             break;
         case MeshShape::Capsule: {
             const float r = std::min(h.x, h.z);
-            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), RoundSegments(s, part.segments));
+            RingsInto(into, {h.x, h.y, h.z}, std::max(0.f, h.y - r), round);
             break;
         }
         case MeshShape::Cylinder:
-            CylinderInto(into, h, RoundSegments(s, part.segments));
+            CylinderInto(into, h, round);
             break;
         case MeshShape::Plane:
             PlaneInto(into, {s.x, s.z});
             break;
         case MeshShape::Cone:
-            ConeInto(into, h, part.top, RoundSegments(s, part.segments));
+            ConeInto(into, h, part.top, round);
             break;
         case MeshShape::Wedge:
             WedgeInto(into, h);
@@ -342,6 +372,12 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
         case MeshShape::Wall:
             WallInto(into, s, part.openings);
             break;
+    }
+    if (error) {
+        const bool curved = part.shape == MeshShape::RoundedBox || part.shape == MeshShape::Sphere ||
+                            part.shape == MeshShape::Capsule || part.shape == MeshShape::Cylinder ||
+                            part.shape == MeshShape::Cone;
+        *error = std::max(*error, curved ? strays : 0.f);
     }
     FillColors(into, first, part.color);
     const Quaternion q = math::Euler(part.rotation);
@@ -354,9 +390,14 @@ std::string MeshGenerators::AppendPart(Mesh& into, const MeshPart& part) {
 }
 
 std::string MeshGenerators::Compose(Mesh& into, const std::vector<MeshPart>& parts) {
+    return Compose(into, parts, false, nullptr);
+}
+
+std::string MeshGenerators::Compose(Mesh& into, const std::vector<MeshPart>& parts, bool coarse, float* error) {
     Reset(into);
+    if (error) *error = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::string fault = AppendPart(into, parts[i]);
+        std::string fault = AppendPart(into, parts[i], coarse, error);
         if (!fault.empty()) {
             Reset(into);
             return "parts[" + std::to_string(i) + "]: " + fault;

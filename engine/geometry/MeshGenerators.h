@@ -21,6 +21,14 @@ public:
     /// Fills `into` with `parts` (replacing what it held); stops at the first
     /// faulty part and returns its fault prefixed by its index.
     static std::string Compose(Mesh& into, const std::vector<MeshPart>& parts);
+    /// AppendPart and Compose, coarse or not: the coarse build is the same
+    /// shapes cut for drawing far away (rounded corners up to 5 cm square,
+    /// other rounded corners with a third of the bends, curves with a segment
+    /// per 12 cm of their circumference, at least 6). `error`, when given,
+    /// takes the most (metres) any part's surface strays from the full build's
+    /// (Compose sets it, AppendPart raises it).
+    static std::string AppendPart(Mesh& into, const MeshPart& part, bool coarse, float* error);
+    static std::string Compose(Mesh& into, const std::vector<MeshPart>& parts, bool coarse, float* error);
 
     /// Shorthands: a mesh of one shape centred on the origin (see MeshPart for the sizes).
     static void Box(Mesh& into, Vector3 size);

@@ -8,6 +8,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -64,9 +67,9 @@ GLuint CompileShader(GLenum kind, const char* version, const char* defines, cons
     return s;
 }
 
-// `defines` go in front of the fragment shader only.
+// `defines` go in front of both shaders.
 GLuint LinkProgram(const char* version, const char* vs, const char* fs, std::string& error, const char* defines = "") {
-    GLuint v = CompileShader(GL_VERTEX_SHADER, version, "", vs, error);
+    GLuint v = CompileShader(GL_VERTEX_SHADER, version, defines, vs, error);
     if (!v) return 0;
     GLuint f = CompileShader(GL_FRAGMENT_SHADER, version, defines, fs, error);
     if (!f) {
@@ -184,6 +187,38 @@ constexpr float kPrepassMinRadius = 32;
 constexpr float kPrepassPixelsPerTriangle = 64;
 // The smallest shadow caster drawn, as a radius in shadow map texels.
 constexpr float kMinCasterTexels = 1.5f;
+// The shadow map's square moves in steps of this many texels as the eye
+// moves, and is that much wider than the shadows' reach, so the map kept for
+// the settled casters holds while the camera walks within a step.
+constexpr int kShadowStepTexels = 64;
+// A caster unchanged (placement, mesh, its version) for this many frames is
+// settled: drawn into the kept map instead of every frame.
+constexpr uint64_t kSettleFrames = 15;
+// The kept map holds while the light turns less than this (about 0.2 degrees).
+constexpr float kLightHoldCos = 0.999994f;
+
+// Meshes with a coarse stand-in (Mesh::Coarse) draw it where it strays less
+// than this many pixels from the full mesh on screen, and this many shadow map
+// texels in the shadow pass.
+constexpr float kCoarsePixels = 1.0f;
+constexpr float kCoarseTexels = 0.5f;
+
+// How far the coarse stand-in of `it`'s mesh strays, in world metres.
+float CoarseStrays(const RenderItem& it) {
+    const float localRadius = glm::length(it.mesh->CachedBounds().Size()) * 0.5f;
+    return localRadius > 0 ? it.mesh->CoarseError() * it.radius / localRadius : 0.f;
+}
+
+// A shadow caster as it was last seen, by its renderer.
+struct CasterRecord {
+    glm::mat4 model{1};
+    const Mesh* mesh = nullptr;
+    uint32_t meshVersion = 0;
+    bool twoSided = false;
+    uint64_t changedAt = 0;  // frame of its last change (its first sight counts as one)
+    uint64_t seenAt = 0;
+    uint64_t keptIn = 0;     // the generation of the kept map it was drawn into
+};
 
 }  // namespace
 
@@ -218,13 +253,30 @@ struct GlRenderer::Impl {
     int frameW = 0, frameH = 0;
     bool frameValid = false;
 
-    // Shadows.
+    // Shadows. The settled casters are drawn into a kept map (staticShadow*)
+    // only when it no longer holds: the light turned, the map's square moved
+    // a step, or a caster in it changed, went away or newly settled. Each
+    // frame the lit pass samples that map itself when no other caster is in
+    // reach, or else a copy of it (shadowTex) with the moving casters drawn in.
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint staticShadowFbo = 0, staticShadowTex = 0;
+    GLuint sampledShadowTex = 0;  // what this frame's lit pass reads
+    bool staticShadowValid = false;
+    uint64_t staticShadowGeneration = 0;
+    int staticShadowCasters = 0;  // drawn into the kept map
+    glm::vec3 staticShadowDir{0}, staticShadowCenter{0};
+    float staticShadowHalf = 0;
+    glm::mat4 staticLightViewProj{1};
+    std::unordered_map<uint64_t, CasterRecord> casterRecords;
+    std::vector<std::pair<const RenderItem*, CasterRecord*>> shadowCandidates;  // capacity reused
     int shadowSize = 1024;
     float shadowDistance = 25;
     float softness = 1.5f;
     glm::mat4 shadowMat{1};
     float shadowReach = 25;  // metres from the camera this frame's shadows cover
+    float shadowTexel = 0.05f;  // metres across a texel of this frame's shadow map
+    // This camera's screen pixels per metre at one metre from the eye, and its near plane.
+    float pixelsPerMetre = 1000, nearPlane = 0.3f;
     bool shadowOn = false;
 
     // Point and spot lights: how many shade one draw (by quality), and this
@@ -254,6 +306,8 @@ struct GlRenderer::Impl {
     void EnsureQuadCapacity(uint32_t quads);
     void CollectCameras(Engine& engine);
     void ShadowPass(const Camera& cam, const Light* light);
+    void DrawCaster(const RenderItem& it);
+    const Mesh& DrawnMesh(const RenderItem& it) const;
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
     void DepthPrepass(const Camera& cam, const glm::mat4& viewProj);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
@@ -372,26 +426,32 @@ bool GlRenderer::Impl::Init(std::string& error) {
     shadowSize = shadowSetting.size;
     shadowDistance = shadowSetting.distance;
     softness = shadowSetting.softness;
-    glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map target is incomplete";
-        return false;
+    // The map the lit pass samples and the kept one of the settled casters, alike.
+    for (auto [tex, fbo] : {std::pair{&shadowTex, &shadowFbo}, std::pair{&staticShadowTex, &staticShadowFbo}}) {
+        glGenTextures(1, tex);
+        glBindTexture(GL_TEXTURE_2D, *tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *tex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the shadow map target is incomplete";
+            return false;
+        }
     }
+    sampledShadowTex = shadowTex;
+    casterRecords.reserve(512);
+    shadowCandidates.reserve(512);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // Blended quads: positions, uvs, colours; indices two triangles a quad.
@@ -445,11 +505,11 @@ void GlRenderer::Impl::Destroy() {
     meshes.clear();
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     textures.clear();
-    GLuint texs[] = {whiteTexture, particleTexture, shadowTex, frameColor};
-    glDeleteTextures(4, texs);
+    GLuint texs[] = {whiteTexture, particleTexture, shadowTex, staticShadowTex, frameColor};
+    glDeleteTextures(5, texs);
     glDeleteRenderbuffers(1, &frameDepth);
-    GLuint fbos[] = {frameFbo, shadowFbo};
-    glDeleteFramebuffers(2, fbos);
+    GLuint fbos[] = {frameFbo, shadowFbo, staticShadowFbo};
+    glDeleteFramebuffers(3, fbos);
     GLuint vaos[] = {skyVao, quadVao, overlayVao};
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {skyVbo, skyIbo, quadVbo, quadIbo, overlayVbo, overlayIbo};
@@ -562,6 +622,8 @@ void GlRenderer::Impl::Sweep() {
             ++it;
         }
     }
+    // A caster gone that long has had the kept map redrawn without it already.
+    std::erase_if(casterRecords, [this](const auto& kv) { return frame - kv.second.seenAt > 600; });
 }
 
 void GlRenderer::Impl::EnsureQuadCapacity(uint32_t quads) {
@@ -611,69 +673,146 @@ void GlRenderer::Impl::ShadowPass(const Camera& cam, const Light* light) {
     shadowOn = false;
     if (!light || light->shadows == LightShadows::None || list.ShadowCasters().empty()) return;
     const Transform& ct = cam.GetTransform();
-    // The sphere around the near part of the view that receives shadows.
+    // Shadows fall within shadowReach of the eye (fading out before it), in
+    // whatever direction the camera turns: the map covers that sphere, its
+    // square placed in whole steps of kShadowStepTexels texels (so its
+    // texels never crawl and it moves only now and then), wider than the
+    // sphere by half a step on each side so that the sphere stays inside.
     const float nearD = cam.nearClipPlane, farD = std::min(shadowDistance, cam.farClipPlane);
     shadowReach = farD;
-    const float tanY = std::tan(cam.verticalFieldOfView() * 0.5f * math::kDeg2Rad), tanX = tanY * cam.aspect();
-    const float mid = (nearD + farD) * 0.5f;
-    const Vector3 center = ct.position() + ct.forward() * mid;
-    const float radius = glm::length(Vector3{tanX * farD, tanY * farD, farD - mid});
+    const float texel = 2 * farD / static_cast<float>(shadowSize - kShadowStepTexels);
+    const float step = texel * kShadowStepTexels, half = farD + step * 0.5f;
+    shadowTexel = texel;
 
     const Vector3 dir = math::Normalize(light->GetTransform().forward());
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
     const glm::mat4 lightView = glm::lookAtLH(Vector3{0, 0, 0}, dir, up);
-    // Snap the centre to whole shadow texels so the shadow edges do not crawl as the camera moves.
-    glm::vec3 c = Vector3(lightView * glm::vec4(center, 1));
-    const float texel = 2 * radius / static_cast<float>(shadowSize);
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    const float back = 60;  // casters behind the view (towards the light) still throw shadows into it
-    const glm::mat4 proj = glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - back,
-                                           c.z + radius);
-    const glm::mat4 lightViewProj = proj * lightView;
+    const glm::vec3 c = glm::round(Vector3(lightView * glm::vec4(ct.position(), 1)) / step) * step;
+    const bool placed = staticShadowValid && glm::dot(dir, staticShadowDir) > kLightHoldCos &&
+                        c == staticShadowCenter && half == staticShadowHalf;
+    if (!placed) {
+        const float back = 60;  // casters behind the view (towards the light) still throw shadows into it
+        const glm::mat4 proj =
+            glm::orthoLH_NO(c.x - half, c.x + half, c.y - half, c.y + half, c.z - half - back, c.z + half);
+        staticLightViewProj = proj * lightView;
+        staticShadowDir = dir;
+        staticShadowCenter = c;
+        staticShadowHalf = half;
+    }
+    // While the kept map holds, everything is drawn with the light as it was
+    // drawn with (at most kLightHoldCos away), so casters and map agree.
+    const glm::mat4& lightViewProj = staticLightViewProj;
+    const Vector3 castDir = staticShadowDir;
     const glm::mat4 bias = glm::translate(glm::mat4(1), Vector3(0.5f)) * glm::scale(glm::mat4(1), Vector3(0.5f));
     shadowMat = bias * lightViewProj;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(depthProgram);
-    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    // Only casters whose shadow can fall on what the view shows within the
-    // shadows' reach: the map's square is wider than that part of the view,
-    // and a caster beside or behind it darkens nothing the player sees.
-    const glm::mat4 receivers =
-        glm::perspectiveLH_NO(cam.verticalFieldOfView() * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
-        cam.ViewMatrix();
+    // Which casters are settled, and whether the kept map still shows them.
     // Casters under kMinCasterTexels of the map across (as a radius) are left
     // out: their shadow would be a blur of a texel or two, and they cost their
     // triangles all the same.
     const float minCasterRadius = kMinCasterTexels * texel;
+    bool redraw = !placed;
+    int keptSeen = 0, moving = 0;
+    shadowCandidates.clear();
     for (const RenderItem& it : list.ShadowCasters()) {
-        if (it.kind != RenderItem::Kind::Mesh || it.radius < minCasterRadius ||
-            !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius) ||
-            !RenderList::ShadowMayFallIn(receivers, it.center, it.radius, dir))
+        if (it.kind != RenderItem::Kind::Mesh || !it.renderer || it.radius < minCasterRadius ||
+            !RenderList::SphereInFrustum(lightViewProj, it.center, it.radius))
             continue;
-        const GpuMesh& g = MeshFor(*it.mesh);
-        if (!g.indexCount) continue;
-        if (it.twoSidedShadows) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
+        CasterRecord& rec = casterRecords[KeyOf(*it.renderer)];
+        const bool changed = rec.seenAt == 0 || rec.model != it.model || rec.mesh != it.mesh ||
+                             rec.meshVersion != it.mesh->version || rec.twoSided != it.twoSidedShadows;
+        if (changed) {
+            rec.model = it.model;
+            rec.mesh = it.mesh;
+            rec.meshVersion = it.mesh->version;
+            rec.twoSided = it.twoSidedShadows;
+            rec.changedAt = frame;
         }
-        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++building.drawCalls;
+        rec.seenAt = frame;
+        const bool settled = frame - rec.changedAt >= kSettleFrames;
+        if (staticShadowValid && rec.keptIn == staticShadowGeneration) {
+            if (changed) redraw = true;  // it moved away from its kept shadow
+            else ++keptSeen;
+        } else if (settled) {
+            redraw = true;  // newly settled: it belongs in the kept map
+        }
+        if (!settled) ++moving;
+        shadowCandidates.emplace_back(&it, &rec);
+    }
+    if (keptSeen != staticShadowCasters) redraw = true;  // a kept caster went away
+
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    if (redraw) {
+        // The view may turn anywhere while this map holds: every settled
+        // caster in the map's square goes in.
+        ++staticShadowGeneration;
+        staticShadowValid = true;
+        staticShadowCasters = 0;
+        building.staticShadowsRedrawn = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (auto [it, rec] : shadowCandidates) {
+            if (frame - rec->changedAt < kSettleFrames) continue;
+            DrawCaster(*it);
+            rec->keptIn = staticShadowGeneration;
+            ++staticShadowCasters;
+        }
+    }
+    sampledShadowTex = staticShadowTex;
+    if (moving > 0) {
+        // Only the moving casters whose shadow can fall on what the view
+        // shows within the shadows' reach: the map's square is wider than
+        // that part of the view, and a caster beside or behind it darkens
+        // nothing the player sees.
+        const glm::mat4 receivers =
+            glm::perspectiveLH_NO(cam.verticalFieldOfView() * math::kDeg2Rad, cam.aspect(), nearD, std::max(farD, nearD * 2)) *
+            cam.ViewMatrix();
+        bool copied = false;
+        for (auto [it, rec] : shadowCandidates) {
+            if (frame - rec->changedAt >= kSettleFrames ||
+                !RenderList::ShadowMayFallIn(receivers, it->center, it->radius, castDir))
+                continue;
+            if (!copied) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+                glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                                  GL_NEAREST);
+                glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+                sampledShadowTex = shadowTex;
+                copied = true;
+            }
+            DrawCaster(*it);
+        }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowOn = true;
+}
+
+// One caster into the bound shadow map (the depth program in use), coarse
+// where that strays under kCoarseTexels.
+void GlRenderer::Impl::DrawCaster(const RenderItem& it) {
+    const Mesh* coarse = it.mesh->Coarse();
+    const bool far = coarse && CoarseStrays(it) < kCoarseTexels * shadowTexel;
+    const GpuMesh& g = MeshFor(far ? *coarse : *it.mesh);
+    if (!g.indexCount) return;
+    if (it.twoSidedShadows) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(it.model));
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++building.drawCalls;
+    ++building.shadowDrawCalls;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -724,7 +863,10 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     const Color fc = settings.fogColor();
     const glm::vec4 fog{fc.r, fc.g, fc.b, settings.fog() ? std::max(0.f, settings.fogDensity()) : 0.f};
 
-    // Opaque meshes.
+    // Opaque meshes. The depth pre-pass and the lit pass pick the same mesh
+    // for an item (DrawnMesh), so each surface meets its own depth.
+    pixelsPerMetre = static_cast<float>(frameH) * 0.5f * proj[1][1];
+    nearPlane = cam.nearClipPlane;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -736,17 +878,18 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
             for (MeshProgram& p : builds)
                 SetFrameUniforms(p, viewProj, toLight, lightColor, ambientUp, ambientDown, eye, fog);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glBindTexture(GL_TEXTURE_2D, sampledShadowTex);
     glActiveTexture(GL_TEXTURE0);
     const float soft = light && light->shadows == LightShadows::Hard ? 0.f : softness;
-    const MeshProgram* current = &meshPrograms[0][0][0];
+    // SetFrameUniforms left the last build in use: the first draw binds its own.
+    const MeshProgram* current = nullptr;
     // The material whose texture is bound (never null once a draw is made:
     // items without a material take the default one) and that texture.
     const Material* boundTexture = nullptr;
     GLuint texture = whiteTexture;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
-        const GpuMesh& g = MeshFor(*it.mesh);
+        const GpuMesh& g = MeshFor(DrawnMesh(it));
         if (!g.indexCount) continue;
         // Draws no lamp reaches take the build without point and spot lights.
         const int lights = list.Lights().empty()
@@ -830,7 +973,7 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
     bool started = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
-        const GpuMesh& g = MeshFor(*it.mesh);
+        const GpuMesh& g = MeshFor(DrawnMesh(it));
         if (!g.indexCount) continue;
         const float distance = it.depth - it.radius;
         if (distance > cam.nearClipPlane) {
@@ -852,6 +995,15 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+}
+
+// The mesh `it` draws with in this camera's passes: its coarse stand-in where
+// that strays under kCoarsePixels on screen at the item's nearest point.
+const Mesh& GlRenderer::Impl::DrawnMesh(const RenderItem& it) const {
+    const Mesh* coarse = it.mesh->Coarse();
+    if (!coarse) return *it.mesh;
+    const float distance = std::max(it.depth - it.radius, nearPlane);
+    return CoarseStrays(it) * pixelsPerMetre < kCoarsePixels * distance ? *coarse : *it.mesh;
 }
 
 // What every draw of this camera shares; forgets what `p` drew with last frame.
@@ -1017,6 +1169,15 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::unique_ptr<GlWindow> window,
         error = "no window";
         return nullptr;
     }
+#ifdef __GLIBC__
+    // Mesa's software renderer allocates its bins for every frame (many
+    // megabytes) and frees them after it: by default the C library hands
+    // that memory back and takes it again each frame, a page fault for every
+    // page (a tenth of the calling thread's frame). Kept in the heap, it is
+    // reused.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->impl_->window = std::move(window);
     r->impl_->quality = quality;

@@ -31,12 +31,16 @@ enum class RenderQuality { Low, Medium, High };
 /// command), shows the frame in the window and keeps it for screenshots.
 ///
 /// What keeps it cheap on a software renderer, where shading pixels is most of
-/// the frame and every line of a shader runs for every pixel, branch or not:
+/// the frame and every line of a shader runs for every pixel, branch or not,
+/// while the vertex work runs on the calling thread alone:
 /// the large opaque meshes lay their depth down first (a depth-only pass), so
-/// hidden pixels are never shaded; and each draw takes a build of the mesh
+/// hidden pixels are never shaded; each draw takes a build of the mesh
 /// shader with only what it needs (point and spot lights when some reach it,
-/// the shadow lookups only within the shadows' reach). Neither changes the
-/// picture.
+/// the shadow lookups only within the shadows' reach); the shadow casters that
+/// stand still are drawn into a shadow map kept across frames, and only the
+/// moving ones each frame; and content meshes far enough away that it strays
+/// under a pixel (under half a shadow texel in the shadow map) draw their
+/// coarse stand-in (Mesh::Coarse).
 ///
 /// It owns the window it draws into. GPU copies of meshes and textures are
 /// made on first use and again when their version or revision moves on;
@@ -49,6 +53,8 @@ public:
         int uiDrawCalls = 0;   ///< 2D overlay commands drawn
         int triangles = 0;
         int culled = 0;        ///< renderers outside the views
+        int shadowDrawCalls = 0;  ///< of drawCalls, those into the shadow maps
+        bool staticShadowsRedrawn = false;  ///< the kept map of the settled shadow casters was drawn anew
     };
 
     /// Sets up shaders and targets in `window`'s context; null with `error` set

@@ -1,12 +1,13 @@
 #pragma once
 // The renderer's GLSL, written once for OpenGL 3.3 core and OpenGL ES 3.0: the
 // renderer puts "#version 330 core" or "#version 300 es" in front and the ES
-// precision lines apply only there. The mesh fragment shader comes in two
-// builds: without point and spot lights, and with "#define LOCAL_LIGHTS N"
-// in front for draws that some light reaches (N: the most per draw); each
-// with or without "#define SHADOWS" (the sun's shadow lookups) and with or
-// without "#define MAIN_TEXTURE" (materials without one skip the lookup). Only
-// for engine/render/gl.
+// precision lines apply only there. The mesh shaders come in builds, the
+// defines in front of both stages: without point and spot lights, and with
+// "#define LOCAL_LIGHTS N" for draws that some light reaches (N: the most per
+// draw); each with or without "#define SHADOWS" (the sun's shadow lookups, and
+// the shadow map coordinate worked out per vertex) and with or without
+// "#define MAIN_TEXTURE" (materials without one skip the lookup). Only for
+// engine/render/gl.
 
 namespace tw::gl_detail {
 
@@ -40,6 +41,16 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHADOWS
+uniform mat4 uShadowMat;      // world to shadow texture space (orthographic: affine)
+uniform vec4 uShadow;         // on (0/1), texel size, softness in texels, reach (metres from the eye)
+uniform vec3 uToLight;
+// Where the surface lies in the shadow map, pushed off along its normal (less
+// so facing the light) so that it does not shadow itself. The map's
+// projection is affine, so this interpolates exactly across a triangle; only
+// the push follows the vertex normal instead of the pixel's.
+out vec3 vShadowCoord;
+#endif
 invariant gl_Position;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
@@ -47,6 +58,11 @@ void main() {
     vNormal = uNormalMat * aNormal;
     vUv = aUv;
     vColor = aColor;
+#ifdef SHADOWS
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, uToLight), 0.0);
+    vShadowCoord = (uShadowMat * vec4(w.xyz + n * (uShadow.y * 40.0) * (1.0 - 0.5 * ndl), 1.0)).xyz;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -68,8 +84,10 @@ uniform float uGloss;
 uniform float uUnlit;
 uniform vec4 uFog;            // rgb, density per metre (0: no fog)
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMat;      // world to shadow texture space
 uniform vec4 uShadow;         // on (0/1), texel size, softness in texels, reach (metres from the eye)
+#ifdef SHADOWS
+in vec3 vShadowCoord;
+#endif
 #ifdef LOCAL_LIGHTS
 // The point and spot lights of this draw (uLocalCount of them, 1 to LOCAL_LIGHTS).
 uniform int uLocalCount;
@@ -80,27 +98,29 @@ uniform vec4 uLocalSpot[LOCAL_LIGHTS];   // direction, cosine of the cone's oute
 
 // Shadows fade out over the last fifth of their reach, so the edge of the
 // shadow map's area never shows as a line across the ground. Draws that no
-// shadow can reach take the build without SHADOWS.
-float ShadowAt(vec3 world, vec3 n, float ndl) {
+// shadow can reach take the build without SHADOWS. Soft shadows take four
+// taps (each the hardware's 2x2 compare) on a grid turned against the
+// texels, which reads as smooth as five with the centre and costs a fifth less.
+float ShadowAt(vec3 world) {
 #ifndef SHADOWS
     return 1.0;
 #else
     if (uShadow.x < 0.5) return 1.0;
     float fade = smoothstep(0.8 * uShadow.w, uShadow.w, length(uEye - world));
     if (fade >= 1.0) return 1.0;
-    vec3 p = world + n * (uShadow.y * 40.0) * (1.0 - 0.5 * ndl);
-    vec4 s = uShadowMat * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w;
+    vec3 c = vShadowCoord;
     if (c.z >= 1.0 || c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0) return 1.0;
     c.z -= 0.0015;
     float r = uShadow.y * uShadow.z;
-    float sum = texture(uShadowMap, c);
+    float sum;
     if (uShadow.z > 0.0) {
-        sum += texture(uShadowMap, c + vec3(-r, -r * 0.4, 0.0));
+        sum = texture(uShadowMap, c + vec3(-r, -r * 0.4, 0.0));
         sum += texture(uShadowMap, c + vec3(r, r * 0.4, 0.0));
         sum += texture(uShadowMap, c + vec3(-r * 0.4, r, 0.0));
         sum += texture(uShadowMap, c + vec3(r * 0.4, -r, 0.0));
-        sum *= 0.2;
+        sum *= 0.25;
+    } else {
+        sum = texture(uShadowMap, c);
     }
     return mix(sum, 1.0, fade);
 #endif
@@ -141,7 +161,7 @@ void main() {
         // Wrapped diffuse: light creeps past the terminator, which reads softer and toy-like.
         float diff = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         // Surfaces turned away get no sunlight: skip their shadow lookups.
-        float sh = diff > 0.0 ? ShadowAt(vWorld, n, max(ndl, 0.0)) : 0.0;
+        float sh = diff > 0.0 ? ShadowAt(vWorld) : 0.0;
         diff *= sh;
         vec3 amb = mix(uAmbientDown, uAmbientUp, n.y * 0.5 + 0.5);
         vec3 v = normalize(uEye - vWorld);

@@ -240,5 +240,64 @@ TEST(MeshGenerators, ContentNamesOneShapeOrParts) {
     EXPECT_NE(BuildFromContent(R"({ "shape": "Teapot" })", unknown), "");
 }
 
+// The coarse build, drawn far away instead, keeps each shape's place and size
+// within the error it reports, with fewer triangles.
+TEST(MeshGenerators, CoarseBuildsStayWithinTheirErrorOnFewerTriangles) {
+    struct Case {
+        MeshShape shape;
+        Vector3 size;
+        float radius;
+        float most;  // the error allowed
+    };
+    const Case cases[] = {
+        {MeshShape::RoundedBox, {0.9f, 0.04f, 0.34f}, 0.015f, 0.015f},  // a shelf's board: square corners
+        {MeshShape::RoundedBox, {1.2f, 0.8f, 0.9f}, 0.2f, 0.06f},       // a sofa's cushion: fewer bends
+        {MeshShape::Sphere, {0.6f, 0.22f, 0.44f}, -1, 0.03f},
+        {MeshShape::Cylinder, {0.4f, 0.7f, 0.4f}, -1, 0.02f},
+        {MeshShape::Capsule, {0.3f, 1.2f, 0.3f}, -1, 0.02f},
+        {MeshShape::Cone, {0.3f, 0.5f, 0.3f}, -1, 0.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        MeshPart p;
+        p.shape = c.shape;
+        p.size = c.size;
+        p.radius = c.radius;
+        Mesh full, coarse;
+        float error = -1;
+        ASSERT_EQ(MeshGenerators::Compose(full, {p}), "");
+        ASSERT_EQ(MeshGenerators::Compose(coarse, {p}, true, &error), "");
+        ExpectWellFormed(coarse);
+        EXPECT_LT(coarse.TriangleCount(), full.TriangleCount());
+        EXPECT_GT(error, 0);
+        EXPECT_LE(error, c.most);
+        const Bounds a = full.ComputeBounds(), b = coarse.ComputeBounds();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(a.min[axis], b.min[axis], error + 1e-4f);
+            EXPECT_NEAR(a.max[axis], b.max[axis], error + 1e-4f);
+        }
+    }
+}
+
+// Content meshes carry their coarse stand-in where it saves triangles, and
+// drop it once their geometry is changed after loading.
+TEST(MeshGenerators, BuiltMeshesKeepACoarseStandInWhileUnchanged) {
+    Mesh shelf, flat;
+    ASSERT_EQ(BuildFromContent(R"({ "parts": [ { "shape": "RoundedBox", "size": [0.9, 0.04, 0.34], "radius": 0.015 },
+                                              { "shape": "Sphere", "size": [0.2, 0.2, 0.2], "position": [0, 0.2, 0] } ] })",
+                               shelf),
+              "");
+    ASSERT_NE(shelf.Coarse(), nullptr);
+    EXPECT_LE(shelf.Coarse()->TriangleCount() * 3, shelf.TriangleCount() * 2);
+    EXPECT_GT(shelf.CoarseError(), 0);
+    EXPECT_EQ(shelf.Coarse()->colors.size(), shelf.Coarse()->positions.size()) << "tinted as the full mesh";
+    shelf.positions[0].y += 1;
+    shelf.Touch();
+    EXPECT_EQ(shelf.Coarse(), nullptr) << "an edited mesh has no stand-in";
+
+    ASSERT_EQ(BuildFromContent(R"({ "shape": "Box", "size": [1, 1, 1] })", flat), "");
+    EXPECT_EQ(flat.Coarse(), nullptr) << "nothing to save";
+}
+
 }  // namespace
 }  // namespace tw

@@ -148,6 +148,198 @@ TEST_F(GlRendererTest, ALongGroundReachingFarPastTheShadowsStillTakesTheBoxsShad
     EXPECT_LT(shade.g, unshaded.g * 0.8f) << "the ground is darker in the box's shadow";
 }
 
+// The settled casters' shadows come from a map kept across frames. It must be
+// drawn anew when the light turns, and a caster that moves, or goes away,
+// must never leave its shadow behind in it.
+class KeptShadowTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        if (!gl) return;
+        BuildYard();
+        SetSun(150);
+    }
+    // A low sun from `heading` degrees, so the shadow reaches well past the box.
+    void SetSun(float heading) { sunLight->GetTransform().SetEulerAngles({35, heading, 0}); }
+    // Where the shadow of the top of the box standing at `box` falls.
+    Vector3 ShadowSpot(Vector3 box) const {
+        const Vector3 dir = sunLight->GetTransform().forward();
+        const Vector3 top{box.x, 1.9f, box.z};
+        return top + dir * (top.y / -dir.y);
+    }
+    // The green of the ground at `at` (on y = 0).
+    float GroundAt(const PngImage& img, Vector3 at) {
+        const Vector3 p = Camera::main(engine)->WorldToScreenPoint(at);
+        EXPECT_TRUE(p.x > 2 && p.x < 318 && p.y > 2 && p.y < 178) << "ground point off screen";
+        return Mean(img, static_cast<int>(p.x) - 2, static_cast<int>(p.y) - 2, 4, 4).g;
+    }
+    // Plays frames until every caster has settled into the kept map.
+    PngImage Settle() {
+        for (int i = 0; i < 30; ++i) Frame();
+        return Frame();
+    }
+    SceneObject& Box() { return *engine.ActiveScene().Find("/Box"); }
+    const Vector3 litGround{3, 0, -3};  // beyond the box's shadow from either sun
+};
+
+TEST_F(KeptShadowTest, ALightTurningRedrawsTheKeptMapAndMovesTheShadow) {
+    const Vector3 oldSpot = ShadowSpot({0, 1, 0});
+    const PngImage before = Settle();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn) << "nothing changed: the kept map holds";
+    EXPECT_EQ(gl->lastFrameStats().shadowDrawCalls, 0) << "nothing moves: no caster is drawn";
+    const float lit = GroundAt(before, litGround);
+    EXPECT_LT(GroundAt(before, oldSpot), lit * 0.8f);
+
+    // However slightly it turns, past a fraction of a degree.
+    SetSun(151);
+    Frame();
+    EXPECT_TRUE(gl->lastFrameStats().staticShadowsRedrawn);
+    Frame();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn);
+
+    SetSun(240);
+    const Vector3 newSpot = ShadowSpot({0, 1, 0});
+    const PngImage after = Frame();
+    EXPECT_TRUE(gl->lastFrameStats().staticShadowsRedrawn);
+    EXPECT_LT(GroundAt(after, newSpot), lit * 0.8f) << "the shadow lies where the turned light casts it";
+    EXPECT_GT(GroundAt(after, oldSpot), lit * 0.9f) << "and left where it fell before";
+}
+
+TEST_F(KeptShadowTest, AMovingCastersShadowFollowsItAndSettlesWhereItStops) {
+    const Vector3 firstSpot = ShadowSpot({0, 1, 0});
+    const float lit = GroundAt(Settle(), litGround);
+    // Walking sideways a little each frame, as a character does.
+    Vector3 at{0, 1, 0};
+    for (int i = 0; i < 12; ++i) {
+        at.x -= 0.25f;
+        Box().GetTransform().SetPosition(at);
+        const PngImage img = Frame();
+        EXPECT_LT(GroundAt(img, ShadowSpot(at)), lit * 0.8f) << "frame " << i << ": the shadow is by the box";
+        if (i >= 8) {
+            EXPECT_GT(GroundAt(img, firstSpot), lit * 0.9f) << "frame " << i << ": none left behind";
+        }
+    }
+    // Once it stands still, its shadow goes into the kept map and stays put.
+    const PngImage still = Settle();
+    EXPECT_FALSE(gl->lastFrameStats().staticShadowsRedrawn);
+    EXPECT_EQ(gl->lastFrameStats().shadowDrawCalls, 0);
+    EXPECT_LT(GroundAt(still, ShadowSpot(at)), lit * 0.8f);
+    EXPECT_GT(GroundAt(still, firstSpot), lit * 0.9f);
+
+    // A settled caster moved once (a door a script opens) and one switched
+    // off take their shadows with them at once.
+    const Vector3 stoppedSpot = ShadowSpot(at);
+    Box().GetTransform().SetPosition({0, 1, 0});
+    const PngImage moved = Frame();
+    EXPECT_GT(GroundAt(moved, stoppedSpot), lit * 0.9f);
+    EXPECT_LT(GroundAt(moved, firstSpot), lit * 0.8f);
+    Settle();
+    Box().SetActive(false);
+    EXPECT_GT(GroundAt(Frame(), firstSpot), lit * 0.9f);
+
+    // Moving further in a frame than it is wide, it leaves none behind either.
+    Box().SetActive(true);
+    Box().GetTransform().SetPosition({0, 1, 0});
+    Settle();
+    Box().GetTransform().SetPosition({-2.5f, 1, 0});
+    Frame();
+    Box().GetTransform().SetPosition({-5, 1, 0});
+    const PngImage jumped = Frame();
+    EXPECT_LT(GroundAt(jumped, ShadowSpot({-5, 1, 0})), lit * 0.8f);
+    EXPECT_GT(GroundAt(jumped, ShadowSpot({-2.5f, 1, 0})), lit * 0.9f);
+}
+
+// A content mesh far away draws its coarse stand-in: the picture holds to
+// the pixel up close (the full mesh draws there) and nearly so far away.
+TEST_F(GlRendererTest, FarPropsDrawTheirCoarseStandInWithoutChangingThePicture) {
+    engine.GetScreen().SetResolution(1280, 720);
+    BuildYard();
+    engine.ActiveScene().Find("/Box")->SetActive(false);
+    // A small bookshelf: boards with rounded edges, a row of books, a ball on top.
+    std::vector<MeshPart> parts;
+    auto part = [&](MeshShape shape, Vector3 size, Vector3 at, Color color) {
+        MeshPart p;
+        p.shape = shape;
+        p.size = size;
+        p.radius = 0.015f;
+        p.position = at;
+        p.color = color;
+        parts.push_back(p);
+    };
+    for (float y : {0.02f, 0.5f, 1.0f}) part(MeshShape::RoundedBox, {0.9f, 0.04f, 0.34f}, {0, y, 0}, {0.86f, 0.66f, 0.45f, 1});
+    for (float x : {-0.45f, 0.45f}) part(MeshShape::RoundedBox, {0.05f, 1.04f, 0.34f}, {x, 0.52f, 0}, {0.8f, 0.6f, 0.4f, 1});
+    for (int i = 0; i < 6; ++i)
+        part(MeshShape::RoundedBox, {0.08f, 0.36f, 0.24f}, {-0.3f + 0.11f * i, 0.22f, 0.02f}, {0.9f, 0.3f + 0.1f * i, 0.3f, 1});
+    part(MeshShape::Sphere, {0.25f, 0.25f, 0.25f}, {0.2f, 1.15f, 0}, {0.3f, 0.5f, 0.9f, 1});
+    auto withStandIn = std::make_shared<Mesh>();
+    withStandIn->parts = parts;
+    ASSERT_EQ(withStandIn->Build(), "");
+    ASSERT_NE(withStandIn->Coarse(), nullptr);
+    auto fullOnly = std::make_shared<Mesh>();
+    ASSERT_EQ(MeshGenerators::Compose(*fullOnly, parts), "");
+    ASSERT_EQ(fullOnly->Coarse(), nullptr);
+
+    SceneObject* shelf = engine.ActiveScene().CreateObject("Shelf");
+    shelf->AddComponent<MeshFilter>();
+    MeshRenderer* renderer = shelf->AddComponent<MeshRenderer>();
+    renderer->SetMaterial(grass);
+    renderer->shadowCastingMode = ShadowCastingMode::Off;  // the lit pass alone
+    struct Drawn {
+        PngImage img;
+        int triangles;
+    };
+    auto draw = [&](std::shared_ptr<Mesh> mesh) {
+        shelf->GetComponent<MeshFilter>()->mesh = std::move(mesh);
+        Drawn d{Frame(), gl->lastFrameStats().triangles};
+        return d;
+    };
+    // Pixels that differ visibly, inside and outside the screen box [lo, hi].
+    auto differing = [](const PngImage& a, const PngImage& b, Vector3 lo, Vector3 hi, int& outside) {
+        int inside = 0;
+        outside = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) <= 24) continue;
+                const bool in = x >= lo.x - 2 && x <= hi.x + 2 && y >= lo.y - 2 && y <= hi.y + 2;
+                ++(in ? inside : outside);
+            }
+        return inside;
+    };
+    struct Case {
+        Vector3 at;
+        bool coarse;
+    };
+    for (const Case c : {Case{{0, 0, -3.5f}, false}, Case{{1, 0, 14}, true}}) {
+        SCOPED_TRACE(c.at.z);
+        shelf->GetTransform().SetPosition(c.at);
+        const Drawn full = draw(fullOnly), standIn = draw(withStandIn);
+        const Camera& cam = *Camera::main(engine);
+        const Vector3 lo = glm::min(cam.WorldToScreenPoint(c.at + Vector3{-0.5f, 0, -0.2f}),
+                                    cam.WorldToScreenPoint(c.at + Vector3{-0.5f, 1.3f, 0.2f}));
+        const Vector3 hi = glm::max(cam.WorldToScreenPoint(c.at + Vector3{0.5f, 0, -0.2f}),
+                                    cam.WorldToScreenPoint(c.at + Vector3{0.5f, 1.3f, 0.2f}));
+        const float shelfPixels = (hi.x - lo.x) * (hi.y - lo.y);
+        int outside = 0;
+        const int inside = differing(full.img, standIn.img, lo, hi, outside);
+        EXPECT_EQ(outside, 0) << "nothing but the shelf changes";
+        if (c.coarse) {
+            EXPECT_LT(standIn.triangles, full.triangles) << "the stand-in is drawn";
+            EXPECT_GT(shelfPixels, 600) << "large enough to see";
+            // Its rounded edges, under half a pixel wide here, no longer catch the light.
+            EXPECT_LT(inside, shelfPixels * 0.1f);
+            const glm::vec3 a = Mean(full.img, static_cast<int>(lo.x), static_cast<int>(lo.y),
+                                     static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
+            const glm::vec3 b = Mean(standIn.img, static_cast<int>(lo.x), static_cast<int>(lo.y),
+                                     static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
+            EXPECT_LT(glm::length(a - b), 3.f) << "the shelf's colour as a whole holds";
+        } else {
+            EXPECT_EQ(standIn.triangles, full.triangles);
+            EXPECT_EQ(inside, 0);
+        }
+    }
+}
+
 TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
     BuildYard();
     grass->color = Color::White();
