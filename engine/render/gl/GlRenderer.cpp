@@ -187,6 +187,8 @@ constexpr float kPrepassMinRadius = 32;
 constexpr float kPrepassPixelsPerTriangle = 64;
 // The smallest shadow caster drawn, as a radius in shadow map texels.
 constexpr float kMinCasterTexels = 1.5f;
+// The lit pass hands its draws over (glFlush) after every this many.
+constexpr int kFlushEveryDraws = 48;
 // The shadow map's square moves in steps of this many texels as the eye
 // moves, and is that much wider than the shadows' reach, so the map kept for
 // the settled casters holds while the camera walks within a step.
@@ -887,6 +889,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     // items without a material take the default one) and that texture.
     const Material* boundTexture = nullptr;
     GLuint texture = whiteTexture;
+    int litDraws = 0;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(DrawnMesh(it));
@@ -932,6 +935,12 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++building.drawCalls;
         building.triangles += g.indexCount / 3;
+        // A software renderer bins a pass's draws on this thread and shades
+        // them on its others only once they are flushed: handing them over
+        // every few dozen draws lets the shading start while the rest is
+        // still being binned (about a tenth off a busy level's frame on an
+        // otherwise idle machine; under a heavy load it can cost instead).
+        if (++litDraws % kFlushEveryDraws == 0) glFlush();
     }
 
 
