@@ -256,9 +256,9 @@ int RunLevel(GlRenderer& gl, int level, int frames) {
     std::printf(
         "{\"workload\":\"R0\",\"level\":%d,\"view\":\"%s\",\"play_frames\":%d,\"heading\":%d,\"samples\":%d,\"width\":%d,\"height\":%d,\"frames\":%d,"
         "\"ms_per_frame\":%.3f,\"fps\":%.1f,\"cpu_ms_per_frame\":%.1f,\"main_thread_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
-        "\"ui_draw_calls\":%d}\n",
+        "\"occluded\":%d,\"ui_draw_calls\":%d}\n",
         level, view.c_str(), best.frames, best.heading, samples, engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms,
-        1000.0 / t.ms, t.cpuMs, t.mainMs, stats.drawCalls, stats.triangles, stats.uiDrawCalls);
+        1000.0 / t.ms, t.cpuMs, t.mainMs, stats.drawCalls, stats.triangles, stats.occluded, stats.uiDrawCalls);
     return 0;
 }
 
@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"workload\":\"R0\",\"width\":%d,\"height\":%d,\"frames\":%d,\"ms_per_frame\":%.3f,\"fps\":%.1f,"
         "\"cpu_ms_per_frame\":%.1f,\"main_thread_ms_per_frame\":%.1f,\"draw_calls\":%d,\"triangles\":%d,"
-        "\"ui_draw_calls\":%d}\n",
+        "\"occluded\":%d,\"ui_draw_calls\":%d}\n",
         engine->GetScreen().width(), engine->GetScreen().height(), frames, t.ms, 1000.0 / t.ms, t.cpuMs, t.mainMs,
-        stats.drawCalls, stats.triangles, stats.uiDrawCalls);
+        stats.drawCalls, stats.triangles, stats.occluded, stats.uiDrawCalls);
     return 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <span>
@@ -67,6 +68,16 @@ public:
     [[nodiscard]] int LightsFor(const RenderItem& item, std::span<uint16_t> out) const;
     /// Renderers skipped this frame because they were outside the view.
     [[nodiscard]] int culledCount() const { return culled_; }
+    /// Leaves out the items for which `hidden` is true (the rest keep their
+    /// order) and returns how many; for a renderer that finds more it need
+    /// not draw, such as those hidden behind others.
+    template <class Hidden>
+    int RemoveItems(Hidden&& hidden) {
+        const auto end = std::remove_if(items_.begin(), items_.end(), hidden);
+        const int removed = static_cast<int>(items_.end() - end);
+        items_.erase(end, items_.end());
+        return removed;
+    }
 
     /// True when a world sphere touches the frustum of the view-projection `viewProj`.
     [[nodiscard]] static bool SphereInFrustum(const glm::mat4& viewProj, Vector3 center, float radius);

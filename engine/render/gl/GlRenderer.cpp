@@ -27,6 +27,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderList.h"
@@ -222,6 +223,17 @@ struct CasterRecord {
     uint64_t keptIn = 0;     // the generation of the kept map it was drawn into
 };
 
+// Whether a large surface hides enough to be worth drawing into the
+// occlusion buffer, by its renderer: one that covers less than
+// kOccluderTexelsPerTriangle texels a triangle (a low fence, a lattice) costs
+// more than it hides, and is tried again only every kOccluderRetryFrames.
+struct OccluderRecord {
+    uint64_t triedAt = 0;  // frame it was last drawn into the buffer
+    bool worth = true;
+};
+constexpr float kOccluderTexelsPerTriangle = 1.0f;
+constexpr uint64_t kOccluderRetryFrames = 30;
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -270,6 +282,7 @@ struct GlRenderer::Impl {
     float staticShadowHalf = 0;
     glm::mat4 staticLightViewProj{1};
     std::unordered_map<uint64_t, CasterRecord> casterRecords;
+    std::unordered_map<uint64_t, OccluderRecord> occluderRecords;
     std::vector<std::pair<const RenderItem*, CasterRecord*>> shadowCandidates;  // capacity reused
     int shadowSize = 1024;
     float shadowDistance = 25;
@@ -297,6 +310,8 @@ struct GlRenderer::Impl {
     std::vector<const Camera*> cameras;
     std::vector<float> meshUpload;  // interleaved vertices on their way to a buffer (capacity reused)
     RenderList list;
+    OcclusionBuffer occlusion;  // what the large surfaces of the camera being drawn hide
+    bool occlusionCulling = true;
     uint64_t frame = 0;
     Stats building, last;
 
@@ -313,6 +328,8 @@ struct GlRenderer::Impl {
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
     void DepthPrepass(const Camera& cam, const glm::mat4& viewProj);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
+    [[nodiscard]] bool HidesMuch(const RenderItem& it, const Camera& cam, uint32_t triangles) const;
+    void CullHidden(const Camera& cam, const glm::mat4& viewProj);
     void BindLocalLights(MeshProgram& p, int count);
     void SetFrameUniforms(MeshProgram& p, const glm::mat4& viewProj, Vector3 toLight, Vector3 lightColor,
                           Vector3 ambientUp, Vector3 ambientDown, Vector3 eye, const glm::vec4& fog);
@@ -453,6 +470,7 @@ bool GlRenderer::Impl::Init(std::string& error) {
     }
     sampledShadowTex = shadowTex;
     casterRecords.reserve(512);
+    occluderRecords.reserve(256);
     shadowCandidates.reserve(512);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -626,6 +644,7 @@ void GlRenderer::Impl::Sweep() {
     }
     // A caster gone that long has had the kept map redrawn without it already.
     std::erase_if(casterRecords, [this](const auto& kv) { return frame - kv.second.seenAt > 600; });
+    std::erase_if(occluderRecords, [this](const auto& kv) { return frame - kv.second.triedAt > 600; });
 }
 
 void GlRenderer::Impl::EnsureQuadCapacity(uint32_t quads) {
@@ -869,6 +888,7 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     // for an item (DrawnMesh), so each surface meets its own depth.
     pixelsPerMetre = static_cast<float>(frameH) * 0.5f * proj[1][1];
     nearPlane = cam.nearClipPlane;
+    CullHidden(cam, viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -976,20 +996,11 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
 // the position alike (invariant), so each surface meets its own depth exactly
 // and the picture is the one drawn without the pass.
 void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj) {
-    // Screen pixels per metre at one metre from the eye.
-    const float pixelsPerMetre =
-        static_cast<float>(frameH) * 0.5f / std::tan(std::clamp(cam.verticalFieldOfView(), 1.f, 179.f) * 0.5f * math::kDeg2Rad);
     bool started = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(DrawnMesh(it));
-        if (!g.indexCount) continue;
-        const float distance = it.depth - it.radius;
-        if (distance > cam.nearClipPlane) {
-            const float r = it.radius / it.depth * pixelsPerMetre;
-            const float area = 3.14159f * r * r;
-            if (r < kPrepassMinRadius || area < kPrepassPixelsPerTriangle * static_cast<float>(g.indexCount / 3)) continue;
-        }
+        if (!g.indexCount || !HidesMuch(it, cam, g.indexCount / 3)) continue;
         if (!started) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
@@ -1004,6 +1015,45 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+}
+
+// Whether `it`, drawn with `triangles`, is one of the large surfaces that
+// lay their depth first and hide what lies behind them: at least
+// kPrepassMinRadius pixels across (as a radius) with kPrepassPixelsPerTriangle
+// pixels of its bounds per triangle, or reaching the near plane.
+bool GlRenderer::Impl::HidesMuch(const RenderItem& it, const Camera& cam, uint32_t triangles) const {
+    const float distance = it.depth - it.radius;
+    if (distance <= cam.nearClipPlane) return true;
+    const float r = it.radius / it.depth * pixelsPerMetre;
+    const float area = 3.14159f * r * r;
+    return r >= kPrepassMinRadius && area >= kPrepassPixelsPerTriangle * static_cast<float>(triangles);
+}
+
+// Leaves out of this camera's list the meshes wholly behind the large
+// surfaces (those of the depth pre-pass): on a software renderer a hidden
+// draw costs its vertex work and binning all the same. A view with only a
+// few of them has little to hide, and is left as it is.
+void GlRenderer::Impl::CullHidden(const Camera& cam, const glm::mat4& viewProj) {
+    if (!occlusionCulling) return;
+    occlusion.Begin(frameW, frameH, viewProj);
+    for (const RenderItem& it : list.Items()) {
+        if (it.kind != RenderItem::Kind::Mesh || !it.renderer) continue;
+        const Mesh& drawn = DrawnMesh(it);
+        const auto triangles = static_cast<uint32_t>(drawn.TriangleCount());
+        if (!triangles || !HidesMuch(it, cam, triangles)) continue;
+        OccluderRecord& rec = occluderRecords[KeyOf(*it.renderer)];
+        // A renderer's later materials draw the same mesh again.
+        if (rec.triedAt == frame || (!rec.worth && frame - rec.triedAt < kOccluderRetryFrames)) continue;
+        const int covered = occlusion.AddOccluder(drawn, it.model);
+        rec.worth = static_cast<float>(covered) >= kOccluderTexelsPerTriangle * static_cast<float>(triangles);
+        rec.triedAt = frame;
+    }
+    occlusion.Finish();
+    building.occluded += list.RemoveItems([this](const RenderItem& it) {
+        if (it.kind != RenderItem::Kind::Mesh) return false;
+        const Bounds& b = DrawnMesh(it).CachedBounds();
+        return occlusion.Hides(b.min, b.max, it.model);
+    });
 }
 
 // The mesh `it` draws with in this camera's passes: its coarse stand-in where
@@ -1228,6 +1278,8 @@ void GlRenderer::Render(Engine& engine) {
 }
 
 void GlRenderer::SubmitOverlay(const DrawList2D& list) { impl_->overlays.push_back(&list); }
+
+void GlRenderer::SetOcclusionCulling(bool on) { impl_->occlusionCulling = on; }
 
 void GlRenderer::EndFrame() {
     Impl& m = *impl_;

@@ -53,6 +53,7 @@ public:
         int uiDrawCalls = 0;   ///< 2D overlay commands drawn
         int triangles = 0;
         int culled = 0;        ///< renderers outside the views
+        int occluded = 0;      ///< mesh draws left out as wholly behind the large surfaces in front of them
         int shadowDrawCalls = 0;  ///< of drawCalls, those into the shadow maps
         bool staticShadowsRedrawn = false;  ///< the kept map of the settled shadow casters was drawn anew
     };
@@ -72,6 +73,10 @@ public:
 
     [[nodiscard]] GlWindow& window() const;
     [[nodiscard]] const Stats& lastFrameStats() const;
+    /// Whether draws wholly hidden behind large surfaces are left out (on by
+    /// default; the picture is the same either way, bar what shows through a
+    /// gap of a few pixels).
+    void SetOcclusionCulling(bool on);
     /// The last completed frame, overlays included (rows bottom first); false
     /// before the first frame.
     [[nodiscard]] bool ReadFrame(PngImage& into) const;

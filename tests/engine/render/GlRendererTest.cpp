@@ -340,6 +340,44 @@ TEST_F(GlRendererTest, FarPropsDrawTheirCoarseStandInWithoutChangingThePicture) 
     }
 }
 
+TEST_F(GlRendererTest, DrawsHiddenBehindAWallAreLeftOutWithoutChangingThePicture) {
+    engine.GetScreen().SetResolution(640, 360);
+    BuildYard();
+    // A wall with a window between the camera and the box; a second box
+    // stands behind the wall's solid part, a third shows through the window.
+    MeshPart wallPart;
+    wallPart.shape = MeshShape::Wall;
+    wallPart.size = {8, 5, 0.2f};
+    wallPart.openings = {{0, 2.5f, 1.2f, 1.2f}};
+    auto wallMesh = std::make_shared<Mesh>();
+    ASSERT_EQ(MeshGenerators::Compose(*wallMesh, {wallPart}), "");
+    Scene& s = engine.ActiveScene();
+    SceneObject* wall = s.CreateObject("Wall");
+    wall->GetTransform().SetPosition({0, 2.5f, -2});
+    wall->AddComponent<MeshFilter>()->mesh = wallMesh;
+    wall->AddComponent<MeshRenderer>()->SetMaterial(grass);
+    auto ballMesh = std::make_shared<Mesh>();
+    MeshGenerators::Sphere(*ballMesh, {0.6f, 0.6f, 0.6f});
+    for (const Vector3 at : {Vector3{2.5f, 1.5f, 3}, Vector3{0, 3.4f, 1}}) {
+        SceneObject* ball = s.CreateObject("Ball");
+        ball->GetTransform().SetPosition(at);
+        ball->AddComponent<MeshFilter>()->mesh = ballMesh;
+        ball->AddComponent<MeshRenderer>()->SetMaterial(grass);
+    }
+    gl->SetOcclusionCulling(false);
+    const PngImage all = Frame();
+    const GlRenderer::Stats without = gl->lastFrameStats();
+    gl->SetOcclusionCulling(true);
+    const PngImage culled = Frame();
+    const GlRenderer::Stats with = gl->lastFrameStats();
+    EXPECT_EQ(without.occluded, 0);
+    EXPECT_EQ(with.occluded, 2) << "the box and the ball behind the wall";
+    EXPECT_LT(with.triangles, without.triangles);
+    int differing = 0;
+    for (size_t i = 0; i < all.pixels.size(); ++i) differing += all.pixels[i] != culled.pixels[i];
+    EXPECT_EQ(differing, 0) << "the ball in the window still shows";
+}
+
 TEST_F(GlRendererTest, SwappingAMaterialsMainTextureRedrawsEveryHolderWithIt) {
     BuildYard();
     grass->color = Color::White();
