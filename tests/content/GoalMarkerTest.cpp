@@ -58,7 +58,7 @@ TEST(GoalMarkerTest, EveryMatOfLightLiesOnTheFloorUnderIt) {
         Collect(*root, "Marker", markers);
         Collect(*root, "Floor", floors);
     }
-    ASSERT_GE(markers.size(), 4u) << "the levels' mats: waking up, breakfast and the two drives";
+    ASSERT_GE(markers.size(), 5u) << "the levels' mats: waking up, breakfast, the shop and the two drives";
     ASSERT_GE(floors.size(), 6u) << "the rooms' and the shop's floors";
     int onFloors = 0;
     for (SceneObject* marker : markers) {
@@ -73,7 +73,7 @@ TEST(GoalMarkerTest, EveryMatOfLightLiesOnTheFloorUnderIt) {
                 << " m, is under the floor, top at " << f.max.y << " m";
         }
     }
-    EXPECT_GE(onFloors, 2) << "the mats indoors (the bathroom's, the kitchen's) were found on their floors";
+    EXPECT_GE(onFloors, 3) << "the mats indoors (the bathroom's, the kitchen's, the shop's) were found on their floors";
     AssetDatabase::Clear();
 }
 
