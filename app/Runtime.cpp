@@ -44,6 +44,7 @@ struct Runtime::Impl {
     long long framesRun = 0;
     bool cursorLocked = false, cursorVisible = true;
     bool fullscreen = false;  // as applied to the window
+    int windowedWidth = 0, windowedHeight = 0;  // the window's size before it filled the screen
     std::chrono::steady_clock::time_point last;
 };
 
@@ -198,11 +199,26 @@ void Runtime::ApplyCursor(Impl& m) {
 void Runtime::ApplyFullscreen(Impl& m) {
     const bool wanted = m.engine->Get<Application>().fullscreen();
     if (wanted == m.fullscreen) return;
-    if (SDL_SetWindowFullscreen(m.gl->window().sdlWindow(), wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    SDL_Window* window = m.gl->window().sdlWindow();
+    if (wanted) SDL_GetWindowSize(window, &m.windowedWidth, &m.windowedHeight);
+    if (SDL_SetWindowFullscreen(window, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("The window could not change to ") + (wanted ? "full screen" : "a window") + ": " +
                      SDL_GetError());
     }
+    // Back in a window, at the size it had: without a window manager nothing
+    // else gives it back, and the game went on drawing for the full screen.
+    if (!wanted && m.windowedWidth > 0 && m.windowedHeight > 0) SDL_SetWindowSize(window, m.windowedWidth, m.windowedHeight);
     m.fullscreen = wanted;
+}
+
+// The screen is the window's drawable, also when no size event told of a change:
+// leaving full screen without a window manager restores the window's size
+// without one, and the UI then laid out and hit-tested for the old size.
+void Runtime::FollowWindowSize(Impl& m) {
+    int w = 0, h = 0;
+    m.gl->window().DrawableSize(w, h);
+    Screen& screen = m.engine->GetScreen();
+    if (w > 0 && h > 0 && (w != screen.width() || h != screen.height())) screen.SetResolution(w, h);
 }
 
 void Runtime::StepFrame() {
@@ -232,6 +248,7 @@ void Runtime::StepFrame() {
             game::PlayerSettings::SetFullscreen(*m.engine, !m.engine->Get<Application>().fullscreen());
         ApplyCursor(m);
         ApplyFullscreen(m);
+        FollowWindowSize(m);
     }
     ++m.framesRun;
 }

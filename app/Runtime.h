@@ -44,6 +44,7 @@ private:
     struct Impl;
     static void ApplyCursor(Impl& m);
     static void ApplyFullscreen(Impl& m);
+    static void FollowWindowSize(Impl& m);
     std::unique_ptr<Impl> impl_;
 };
 

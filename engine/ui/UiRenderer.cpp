@@ -223,11 +223,20 @@ void UiRenderer::DrawText(const Text& text, const RectTransform::Frame& frame, C
     s.color = color;
     layout_.Layout(text.text, s, glyphs_);
     // The player's larger text grows only as far as its element has room: a
-    // text it would push out of its rectangle is set smaller, in steps, down
-    // to the text's own size.
+    // text it would push out of its rectangle, or break onto more lines than
+    // it takes at its own size (a one-line label wrapped in two), is set
+    // smaller, in steps, down to the text's own size.
+    int ownLines = 1;
+    if (scale > 1 && layout_.lineCount() > 1) {
+        s.pixelSize = own;
+        layout_.Layout(text.text, s, glyphs_);
+        ownLines = layout_.lineCount();
+        s.pixelSize = own * scale;
+        layout_.Layout(text.text, s, glyphs_);
+    }
     auto overflows = [&] {
         const Rect& b = layout_.bounds();
-        return b.width > s.rect.width + 1 || b.height > s.rect.height + 1;
+        return b.width > s.rect.width + 1 || b.height > s.rect.height + 1 || layout_.lineCount() > ownLines;
     };
     for (float k = scale; k > 1 && overflows();) {
         k = std::max(1.0f, k - 0.05f);

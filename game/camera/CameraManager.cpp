@@ -1,5 +1,10 @@
 #include "game/camera/CameraManager.h"
 
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
@@ -146,13 +151,39 @@ void CameraManager::CameraMovement() {
     const float dt = GetEngine().GetTime().fixedDeltaTime();
     Transform& cam = camera->GetTransform();
 
-    // One unit in front of the target, offset along the world axes.
-    const Vector3 goal = target->position() + target->forward() + FollowOffset;
+    // One unit in front of the target, offset along the world axes; nearer,
+    // with the same view, where a wall stands in between (a view of the
+    // father's clothes by a wall stood outside the house).
+    const Vector3 wanted = target->position() + target->forward() + FollowOffset;
+    const Vector3 aim = target->position() + LookAtOffset;
+    const Vector3 goal = ClearOfWalls(aim, wanted);
     cam.SetPosition(math::Lerp(cam.position(), goal, dt * MoveSpeed));
 
-    const Vector3 toLook = target->position() + LookAtOffset - cam.position();
+    const Vector3 toLook = goal == wanted ? aim - cam.position() : aim - wanted;
     if (math::Length(toLook) > 0)
         cam.SetRotation(math::Slerp(cam.rotation(), math::LookRotation(toLook, math::Up()), dt * RotationSpeed));
+}
+
+Vector3 CameraManager::ClearOfWalls(Vector3 aim, Vector3 goal) {
+    constexpr float kMargin = 0.15f;  // metres kept from the wall, so the near plane does not cut it
+    const Vector3 toGoal = goal - aim;
+    const float length = math::Length(toGoal);
+    if (length <= kMargin) return goal;
+    const Vector3 direction = toGoal / length;
+    GetEngine().Get<PhysicsWorld>().RaycastNonAlloc(aim, direction, hits_, length + kMargin, Layers::DefaultRaycastLayers(),
+                                                    QueryTriggerInteraction::Ignore);
+    const CameraWallProtector* protector = WallProtector.Get();
+    float nearest = math::kInfinity;
+    for (const RaycastHit& hit : hits_) {
+        const Collider* c = hit.GetCollider();
+        if (!c) continue;
+        // The same obstacles as the orbit rig's (not the family, nor the car).
+        const bool obstacle = protector ? protector->IsObstacle(*c) : !c->attachedRigidbody();
+        if (obstacle && hit.distance < nearest) nearest = hit.distance;
+    }
+    hits_.clear();  // its colliders are good for this call only
+    if (nearest == math::kInfinity) return goal;
+    return aim + direction * std::max(nearest - kMargin, 0.0f);
 }
 
 // The two-argument focus forms take several parameters: code calls them, event lists use Focus.

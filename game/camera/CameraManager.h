@@ -1,6 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 
 namespace tw {
@@ -90,6 +93,11 @@ public:
 private:
     void SetCarCameraEnabled(bool on);
     void SetOrbitRigEnabled(bool on);
+    /// Where the focused camera stands: `goal`, or in front of the nearest
+    /// wall or furniture between the point it looks at and `goal`.
+    [[nodiscard]] tw::Vector3 ClearOfWalls(tw::Vector3 aim, tw::Vector3 goal);
+
+    std::vector<tw::RaycastHit> hits_;  // scratch of the wall probe (capacity reused)
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/SceneInstance.h"
+#include "game/core/UIManager.h"
 #include "game/customization/CustomizableItem.h"
 #include "game/customization/CustomizationTrigger.h"
 
@@ -121,6 +122,8 @@ void CustomizationManager::Cuztomization(int BodyPart, bool purchased) {
             Button* button = item ? item->itemButtons.Get() : nullptr;
             if (!button) continue;
             SceneObject& b = button->GetSceneObject();
+            // The lock marks what is not owned yet, in either mode.
+            if (SceneObject* overlay = b.GetChild(0)) overlay->SetActive(!item->isPurchased);
             if (purchased) {
                 b.SetActive(item->isPurchased);
                 if (item->isPurchased && item->isEquip) {
@@ -128,7 +131,6 @@ void CustomizationManager::Cuztomization(int BodyPart, bool purchased) {
                     b.SetSiblingIndex(1);
                 }
             } else {
-                if (SceneObject* overlay = b.GetChild(0)) overlay->SetActive(!item->isPurchased);
                 if (item->isEquip) {
                     item->Show();
                     b.SetSiblingIndex(1);
@@ -153,6 +155,9 @@ void CustomizationManager::StopCustomization() {
         for (const Ref<CustomizableItem>& ref : ItemsOf(k))
             if (CustomizableItem* item = ref.Get()) item->CheckEquip();
     if (SceneObject* panel = CustomizePanel.Get()) panel->SetActive(false);
+    // The price of the item on show sits on the HUD, outside the panel: it goes with the panel.
+    if (UIManager* ui = UIManager::Instance(GetEngine()))
+        if (Text* price = ui->Pricetxt.Get()) price->text.clear();
     if (CameraManager* camera = cameramanager.Get()) camera->FocusThis(false, nullptr);
 }
 

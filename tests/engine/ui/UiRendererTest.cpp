@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 
 #include "engine/render/NullRenderer.h"
@@ -170,6 +171,31 @@ TEST_F(UiRendererTest, LargerTextGrowsOnlyAsFarAsItsElementHasRoom) {
     EXPECT_GE(tightLarge, tight) << "never below its own size";
     EXPECT_LT(tightLarge / tight, 1.45f) << "the crowded text grows less";
     EXPECT_LE(tightLargeSpan, 121) << "and stays inside its element";
+}
+
+// A button's label that fits on one line at its own size stays on one line
+// with larger text ("Done shopping" was broken in two inside its button).
+TEST_F(UiRendererTest, LargerTextKeepsALabelOnTheLinesItTakesAtItsOwnSize) {
+    Load(R"([
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Label", "rect": { "sizeDelta": [330, 140] },
+          "components": [ { "type": "Text", "text": "Done shopping", "fontSize": 44 } ] } ] } ])");
+    auto lines = [this] {
+        Build();
+        // Glyphs of one line lie within a few pixels of each other; lines are a line height apart.
+        std::vector<float> centres;
+        for (size_t q = 0; q < list.vertices.size() / 4; ++q) centres.push_back(QuadRect(q).y + QuadRect(q).height / 2);
+        std::sort(centres.begin(), centres.end());
+        size_t count = centres.empty() ? 0 : 1;
+        for (size_t i = 1; i < centres.size(); ++i)
+            if (centres[i] - centres[i - 1] > 25) ++count;
+        return count;
+    };
+    ASSERT_EQ(lines(), 1u) << "one line at its own size";
+    for (float scale : {1.2f, 1.5f}) {
+        ui.textScale = scale;
+        EXPECT_EQ(lines(), 1u) << "at text scale " << scale;
+    }
 }
 
 TEST_F(UiRendererTest, SlicedImagesKeepTheirBorders) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+
 #include <functional>
 #include <string>
 
@@ -113,6 +116,26 @@ TEST_F(CameraManagerTest, FocusGlidesInFrontOfTheTargetAndReleaseGivesEverything
     EXPECT_TRUE(CanControl());
     EXPECT_EQ(Controls().alpha, 1.0f);
     EXPECT_TRUE(Controls().blocksRaycasts);
+}
+
+// A view whose camera would stand behind a wall (the shop's view of the
+// father's shirt while he stands by the bedroom wall) stands in front of the
+// wall instead and looks the same way, at what it was to look at.
+TEST_F(CameraManagerTest, AFocusedViewStaysInFrontOfAWallBetweenItAndWhatItShows) {
+    StartScene();
+    // The spot at (4, 0, 6) looks along -z: the camera would stand at (4, 1, 5)
+    // looking at (4, 1.5, 6). A wall across z = 5.5 stands in between.
+    tw::SceneObject& wall = *engine.ActiveScene().CreateObject("Wall");
+    wall.GetTransform().SetPosition({4, 1, 5.5f});
+    wall.AddComponent<tw::BoxCollider>()->size = {4, 4, 0.1f};
+    engine.Get<tw::PhysicsWorld>().SyncTransforms();
+    cm->FocusThis(true, &T("/Spot"));
+    RunFor(3.0);
+    const Vector3 at = Cam().position();
+    EXPECT_GT(at.z, 5.55f) << "on the spot's side of the wall, at z " << at.z;
+    EXPECT_LT(at.z, 6.0f) << "still in front of the spot";
+    const Vector3 look = tw::math::Normalize(Vector3(4, 1.5f, 6) - Vector3(4, 1, 5));
+    EXPECT_TRUE(Near(Cam().forward(), look, 0.02f)) << "the view it was to have";
 }
 
 TEST_F(CameraManagerTest, FocusWithoutATargetLeavesTheCameraWhereItIs) {

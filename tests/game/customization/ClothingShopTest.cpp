@@ -212,6 +212,10 @@ TEST_F(ClothingShopTest, OwnedItemsModeListsOnlyOwnedItemsAndTheTriggersKeepTheM
     EXPECT_FALSE(ItemAt("Shirt/Jacket2").itemButtons->GetSceneObject().activeSelf());
     EXPECT_TRUE(ItemAt("Shirt/Vest").itemButtons->GetSceneObject().activeSelf());
     EXPECT_FALSE(ItemAt("Hair/Spiky").itemButtons->GetSceneObject().activeSelf()) << "in every category";
+    // Everything listed is owned: no lock on any of it (the free ones were owned
+    // before their buttons were made).
+    for (const char* owned : {"Shirt/Tee", "Shirt/Vest", "Hair/Short", "Hair/Curly"})
+        EXPECT_FALSE(ItemAt(owned).itemButtons->GetSceneObject().GetChild(0)->activeSelf()) << owned << " shows a lock";
     EXPECT_TRUE(Get<CustomizationTrigger>("/ShopUI/Panel/ToHair")->Purchased) << "the panel's triggers follow";
     Get<CustomizationTrigger>("/ShopUI/Panel/ToHair")->SetTrigger();
     EXPECT_TRUE(shop->Purchasing);
@@ -225,7 +229,9 @@ TEST_F(ClothingShopTest, APreviewEndsWithTheStoredItemBackAndTheCameraReleased) 
     ClickItem("Shirt/Vest");
     EXPECT_EQ(ActionLabel(), "Equip");
     EXPECT_TRUE(Shown("/Dad/Shirt/Vest"));
+    EXPECT_EQ(TextOf("/ShopUI/Price"), "owned");
     shop->StopCustomization();
+    EXPECT_EQ(TextOf("/ShopUI/Price"), "") << "the price leaves with the panel";
     EXPECT_TRUE(Shown("/Dad/Shirt/Tee"));
     EXPECT_FALSE(Shown("/Dad/Shirt/Vest"));
     EXPECT_FALSE(Shown("/ShopUI/Panel"));
