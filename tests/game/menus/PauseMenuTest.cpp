@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQueries.h"
 #include "game/menus/PauseMenu.h"
+#include "game/monetisation/AddsCalling.h"
 #include "tests/game/menus/MenuFixture.h"
 
 using namespace tw;
@@ -67,6 +69,33 @@ TEST_F(PauseMenuTest, TheBackKeyPausesTimeAndSoundAndTheMenuTakesEveryClick) {
     EXPECT_TRUE(Paused());
     Click("/UI/PauseMenu/Menu/Panel/ResumeButton");
     EXPECT_FALSE(Paused());
+}
+
+// The top banner of the levels covers the screen's top edge: the menu's
+// panel and the settings' move down clear of it and stay on the screen.
+TEST_F(PauseMenuTest, ThePanelsKeepClearOfTheTopBanner) {
+    engine.GetScreen().SetResolution(1920, 1080);
+    store.SetInt("banner", 1);
+    game::AddsCalling::Top_Banner(engine);
+    engine.Step(kDt);
+    const auto* banner = Get<RectTransform>("/AdOverlay/Banners/defaultBanner");
+    ASSERT_TRUE(banner);
+    const Rect top = banner->GetScreenRect();
+    ASSERT_LT(top.yMin(), 1080.f);
+    auto clear = [&](const char* path) {
+        engine.Step(kDt);
+        const auto* rt = Get<RectTransform>(path);
+        ASSERT_TRUE(rt) << path;
+        const Rect r = rt->GetScreenRect();
+        EXPECT_LE(r.yMax(), top.yMin() + 0.5f) << path << " under the banner";
+        EXPECT_GE(r.yMin(), -0.5f) << path << " off the screen's bottom";
+    };
+    Key("Escape");
+    ASSERT_TRUE(Paused());
+    clear("/UI/PauseMenu/Menu/Panel");
+    Click("/UI/PauseMenu/Menu/Panel/SettingsButton");
+    ASSERT_TRUE(Active("/UI/PauseMenu/Settings"));
+    clear("/UI/PauseMenu/Settings/Panel");
 }
 
 TEST_F(PauseMenuTest, APadsStartPausesAndItsBGoesBackALayerAtATime) {
