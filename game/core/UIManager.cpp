@@ -30,6 +30,12 @@ void UIManager::Init() {
 
 void UIManager::ActivityComplete(int Cash) {
     if (SceneObject* panel = ActivityCompletePanel.Get()) panel->SetActive(true);
+    // The level is over: its on-screen controls give way to the panel, so
+    // that no stick or Jump shows beside it or takes a tap meant for it.
+    if (CanvasGroup* controls = Controls.Get()) {
+        controls->alpha = 0.0f;
+        controls->blocksRaycasts = false;
+    }
     if (Text* t = ActivityCompleteCashTxt.Get()) t->text = SaveManager::CashText(Cash);
     if (SaveManager* save = saveManager.Get()) {
         save->SetCash(Cash);

@@ -50,7 +50,8 @@ public:
 
     /// Takes saveManager from the scene's SaveManager. Called once at start-up.
     void Init();
-    /// Shows the completion panel with "$Cash" and pays the reward into the balance.
+    /// Shows the completion panel with "$Cash" (the on-screen controls giving way
+    /// to it) and pays the reward into the balance.
     void ActivityComplete(int Cash);
     /// Walking controls shown when false, driving controls when true.
     void Drive(bool isDrive);

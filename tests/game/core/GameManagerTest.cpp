@@ -138,6 +138,10 @@ TEST_F(GameManagerTest, HudCompletionShowsTheRewardAndPaysIt) {
     EXPECT_EQ(TextOf("/HUD/Complete/Reward"), "$250");
     EXPECT_EQ(store.GetInt("Cash"), 350);
     EXPECT_EQ(TextOf("/HUD/CashA"), "$350");
+    const auto* controls = Get<CanvasGroup>("/HUD/Controls");
+    ASSERT_TRUE(controls);
+    EXPECT_EQ(controls->alpha, 0.0f) << "the stick and the buttons give way to the panel";
+    EXPECT_FALSE(controls->blocksRaycasts);
 }
 
 TEST_F(GameManagerTest, AlertKeepsTheFirstActionWhenTheSecondHasNone) {
