@@ -91,9 +91,10 @@ public:
             ++completed;
             if (n + 1 < Autoplay::kLevels) startedInScene = GoOn(n, name);
         }
-        // The last level's own way on (bedtime leaves for the main menu) is the
-        // game's; the day is done when its completion shows.
+        // The day's last way on: the panel's Continue, back to the main menu.
         CloseAdvert("the end of the day");
+        Steps("the end of the day", "click " + Quote(PanelPath() + "/ContinueButton") +
+                                        "\nuntil scene MainMenu timeout 10\nframes 1\n");
     }
 
 private:

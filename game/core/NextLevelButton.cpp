@@ -20,10 +20,11 @@ void NextLevelButton::Continue() {
         store.SetInt(StoredKeys::kActivity, next);
         store.Save();
     }
+    const char* scene = more ? "GamePlay" : "MainMenu";
     if (UIManager* ui = UIManager::Instance(GetEngine()))
-        ui->SceneLoad(more ? "GamePlay" : "LevelSelection");
+        ui->SceneLoad(scene);
     else
-        GetEngine().GetSceneManager().LoadSceneAsync(more ? "GamePlay" : "LevelSelection");
+        GetEngine().GetSceneManager().LoadSceneAsync(scene);
 }
 
 TW_REGISTER_COMPONENT(NextLevelButton, tw::Component) { t.Op("Continue", &NextLevelButton::Continue); }
