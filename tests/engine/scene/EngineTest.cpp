@@ -285,9 +285,10 @@ TEST_F(EngineTest, ASystemIsReachedThroughItsEngineAndAddedOnce) {
     EXPECT_EQ(&engine.Get<StagedSystem<FrameStage::Render>>(), &render);
     EXPECT_EQ(&render.GetEngine(), &engine);
     EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Audio>>(), nullptr);
-    EXPECT_DEBUG_DEATH((void)engine.Get<StagedSystem<FrameStage::Audio>>(),
-                       "this engine has no StagedSystem");
-    EXPECT_DEBUG_DEATH(engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "again"), "already has");
+#ifndef NDEBUG  // without the checks the calls would run on into undefined behaviour
+    EXPECT_DEATH((void)engine.Get<StagedSystem<FrameStage::Audio>>(), "this engine has no StagedSystem");
+    EXPECT_DEATH(engine.AddSystem<StagedSystem<FrameStage::Render>>(&log, "again"), "already has");
+#endif
     engine.RemoveSystem<StagedSystem<FrameStage::Render>>();
     EXPECT_EQ(engine.Find<StagedSystem<FrameStage::Render>>(), nullptr);
     engine.Step(0.01);
@@ -377,15 +378,18 @@ TEST_F(EngineTest, TheTimeScaleIsBoundedAndSoAreTheFixedStepsOfAFrame) {
 }
 
 TEST_F(EngineTest, ProgrammingErrorsSayWhatWasDoneWrong) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the checks are in debug builds only; without them these calls are undefined behaviour";
+#endif
     Ref<SceneObject> unset;
-    EXPECT_DEBUG_DEATH((void)unset->GetName(), "a Ref was dereferenced while unset");
+    EXPECT_DEATH((void)unset->GetName(), "a Ref was dereferenced while unset");
     Component loose;
-    EXPECT_DEBUG_DEATH((void)loose.GetEngine(), "which no engine runs");
+    EXPECT_DEATH((void)loose.GetEngine(), "which no engine runs");
     Scene unrun("Built");
-    EXPECT_DEBUG_DEATH((void)unrun.GetEngine(), "which no engine runs yet");
+    EXPECT_DEATH((void)unrun.GetEngine(), "which no engine runs yet");
     Recorder* r = AddRecorder(*Create("A"), nullptr, "A");
     r->on["Update"] = [this](Recorder&) { engine.Step(0.01); };
-    EXPECT_DEBUG_DEATH(engine.Step(0.01), "Engine::Step called from inside a frame");
+    EXPECT_DEATH(engine.Step(0.01), "Engine::Step called from inside a frame");
 }
 
 }  // namespace
