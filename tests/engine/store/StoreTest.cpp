@@ -444,7 +444,9 @@ TEST_F(StoreTest, UsingAStoreBeforeOpeningItIsAProgrammingError) {
 TEST_F(StoreTest, EachEngineReachesItsOwnStore) {
     Engine a, b;
     EXPECT_EQ(a.Find<Store>(), nullptr);
-    EXPECT_DEBUG_DEATH((void)a.Get<Store>(), "this engine has no Store");
+#ifndef NDEBUG  // without the check the call would run on into undefined behaviour
+    EXPECT_DEATH((void)a.Get<Store>(), "this engine has no Store");
+#endif
     a.AddSystem<Store>().OpenInMemory();
     b.AddSystem<Store>().OpenInMemory();
     a.Get<Store>().SetInt("Cash", 8);
