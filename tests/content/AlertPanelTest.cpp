@@ -10,11 +10,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/serial/AssetDatabase.h"
-#include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
-#include "engine/store/Store.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameSystems.h"
+#include "tests/support/ShippedScene.h"
 
 namespace tw {
 namespace {
@@ -30,12 +28,8 @@ double Contrast(Color a, Color b) {
 }
 
 TEST(AlertPanelTest, TheAlertsMessagesStandOutFromItsPanel) {
-    std::vector<LoadFault> faults;
-    ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
     Engine engine;
-    game::AddGameSystems(engine);
-    engine.Get<Store>().OpenInMemory();
-    SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
+    SceneLoader::Result r = testsupport::LoadShippedScene(engine, "GamePlay");
     ASSERT_TRUE(r.scene);
     engine.SetActiveScene(std::move(r.scene));
     SceneObject* panel = engine.Find("/UI/HUD/AlertPanel");

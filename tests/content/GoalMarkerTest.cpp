@@ -13,10 +13,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/AssetDatabase.h"
-#include "engine/serial/Content.h"
 #include "engine/serial/SceneLoader.h"
-#include "engine/store/Store.h"
-#include "game/core/GameSystems.h"
+#include "tests/support/ShippedScene.h"
 
 namespace tw {
 namespace {
@@ -45,13 +43,8 @@ void Collect(SceneObject& o, const std::string& name, std::vector<SceneObject*>&
 }
 
 TEST(GoalMarkerTest, EveryMatOfLightLiesOnTheFloorUnderIt) {
-    std::vector<LoadFault> faults;
-    ASSERT_TRUE(Content::Init(std::string(TW_SOURCE_DIR) + "/content", &faults));
     Engine engine;
-    game::AddGameSystems(engine);
-    engine.Get<Store>().OpenInMemory();
-    SceneLoader::Result r = SceneLoader::LoadScene("GamePlay");
-    for (const LoadFault& f : r.faults) ADD_FAILURE() << f.ToString();
+    SceneLoader::Result r = testsupport::LoadShippedScene(engine, "GamePlay");
     ASSERT_TRUE(r.scene);
     std::vector<SceneObject*> markers, floors;
     for (const auto& root : r.scene->Roots()) {
