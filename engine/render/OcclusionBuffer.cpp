@@ -85,10 +85,10 @@ int OcclusionBuffer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
     const double minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
     const double minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
     // Texels whose centre (x + 0.5) lies within the box.
-    const int x0 = std::max(0, CeilToInt((minX - 0.5)));
-    const int x1 = std::min(width_ - 1, FloorToInt((maxX - 0.5)));
-    const int y0 = std::max(0, CeilToInt((minY - 0.5)));
-    const int y1 = std::min(height_ - 1, FloorToInt((maxY - 0.5)));
+    const int x0 = std::max(0, CeilToInt(minX - 0.5));
+    const int x1 = std::min(width_ - 1, FloorToInt(maxX - 0.5));
+    const int y0 = std::max(0, CeilToInt(minY - 0.5));
+    const int y1 = std::min(height_ - 1, FloorToInt(maxY - 0.5));
     if (x0 > x1 || y0 > y1) return 0;
 
     // Edge functions, each positive inside and zero on the edge opposite its vertex.
@@ -127,8 +127,8 @@ int OcclusionBuffer::DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, 
         for (int i = 0; i < lowers; ++i) left = std::max(left, k[lower[i]] * py + m[lower[i]]);
         for (int i = 0; i < uppers; ++i) right = std::min(right, k[upper[i]] * py + m[upper[i]]);
         if (left > right) continue;
-        const int from = std::max(x0, CeilToInt((left - 0.5)));
-        const int to = std::min(x1, FloorToInt((right - 0.5)));
+        const int from = std::max(x0, CeilToInt(left - 0.5));
+        const int to = std::min(x1, FloorToInt(right - 0.5));
         if (from > to) continue;
         any_ = true;
         covered += to - from + 1;
@@ -192,8 +192,8 @@ bool OcclusionBuffer::Hides(const Vector3& localMin, const Vector3& localMax, co
         nearest = std::min(nearest, c.z * iw * 0.5f + 0.5f);
     }
     if (!(maxX >= 0 && maxY >= 0 && minX < static_cast<float>(width_) && minY < static_cast<float>(height_))) return false;
-    const int x0 = std::max(0, FloorToInt((minX))), x1 = std::min(width_ - 1, static_cast<int>(maxX));
-    const int y0 = std::max(0, FloorToInt((minY))), y1 = std::min(height_ - 1, static_cast<int>(maxY));
+    const int x0 = std::max(0, FloorToInt(minX)), x1 = std::min(width_ - 1, static_cast<int>(maxX));
+    const int y0 = std::max(0, FloorToInt(minY)), y1 = std::min(height_ - 1, static_cast<int>(maxY));
     const float limit = nearest - kDepthMargin;
     for (int ty = y0 / kTile; ty <= y1 / kTile; ++ty)
         for (int tx = x0 / kTile; tx <= x1 / kTile; ++tx) {

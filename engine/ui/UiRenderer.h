@@ -28,7 +28,8 @@ class UiSystem;
 /// TextLayout), the caret of the focused InputField, the tint of each
 /// Selectable on its target graphic, and CanvasGroup alpha; RectMask2D
 /// clips. The EventSystem's selection (a pad's focus) gets an outline, a
-/// bright band in a dark one around its rectangle, over the rest of its canvas. Panels, texts and small sprites share the glyph atlas (see
+/// bright band in a dark one around its rectangle, over the rest of its
+/// canvas. Panels, texts and small sprites share the glyph atlas (see
 /// GlyphCache::PackedRegion), so consecutive ones batch into one command; a
 /// sprite texture drawn on its own starts a new command.
 ///

@@ -229,6 +229,7 @@ struct CasterRecord {
 // more than it hides, and is tried again only every kOccluderRetryFrames.
 struct OccluderRecord {
     uint64_t triedAt = 0;  // frame it was last drawn into the buffer
+    uint64_t drawnIn = 0;  // the occlusion pass (one a camera) it was last drawn in
     bool worth = true;
 };
 constexpr float kOccluderTexelsPerTriangle = 1.0f;
@@ -312,6 +313,7 @@ struct GlRenderer::Impl {
     RenderList list;
     OcclusionBuffer occlusion;  // what the large surfaces of the camera being drawn hide
     bool occlusionCulling = true;
+    uint64_t occlusionPasses = 0;  // occlusion buffers begun, one a camera drawn
     uint64_t frame = 0;
     Stats building, last;
 
@@ -326,10 +328,10 @@ struct GlRenderer::Impl {
     void DrawCaster(const RenderItem& it);
     const Mesh& DrawnMesh(const RenderItem& it) const;
     void DrawCamera(Engine& engine, RenderSettings& settings, const Camera& cam, bool first);
-    void DepthPrepass(const Camera& cam, const glm::mat4& viewProj);
+    void DepthPrepass(const glm::mat4& viewProj);
     void DrawBlended(const Camera& cam, const glm::mat4& viewProj);
-    [[nodiscard]] bool HidesMuch(const RenderItem& it, const Camera& cam, uint32_t triangles) const;
-    void CullHidden(const Camera& cam, const glm::mat4& viewProj);
+    [[nodiscard]] bool HidesMuch(const RenderItem& it, uint32_t triangles) const;
+    void CullHidden(const glm::mat4& viewProj);
     void BindLocalLights(MeshProgram& p, int count);
     void SetFrameUniforms(MeshProgram& p, const glm::mat4& viewProj, Vector3 toLight, Vector3 lightColor,
                           Vector3 ambientUp, Vector3 ambientDown, Vector3 eye, const glm::vec4& fog);
@@ -888,13 +890,13 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
     // for an item (DrawnMesh), so each surface meets its own depth.
     pixelsPerMetre = static_cast<float>(frameH) * 0.5f * proj[1][1];
     nearPlane = cam.nearClipPlane;
-    CullHidden(cam, viewProj);
+    CullHidden(viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DepthPrepass(cam, viewProj);
+    DepthPrepass(viewProj);
     for (auto& lit : meshPrograms)
         for (auto& builds : lit)
             for (MeshProgram& p : builds)
@@ -995,12 +997,12 @@ void GlRenderer::Impl::DrawCamera(Engine& engine, RenderSettings& settings, cons
 // are left to the lit pass, which still writes depth. Both programs compute
 // the position alike (invariant), so each surface meets its own depth exactly
 // and the picture is the one drawn without the pass.
-void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj) {
+void GlRenderer::Impl::DepthPrepass(const glm::mat4& viewProj) {
     bool started = false;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh) continue;
         const GpuMesh& g = MeshFor(DrawnMesh(it));
-        if (!g.indexCount || !HidesMuch(it, cam, g.indexCount / 3)) continue;
+        if (!g.indexCount || !HidesMuch(it, g.indexCount / 3)) continue;
         if (!started) {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
@@ -1020,10 +1022,11 @@ void GlRenderer::Impl::DepthPrepass(const Camera& cam, const glm::mat4& viewProj
 // Whether `it`, drawn with `triangles`, is one of the large surfaces that
 // lay their depth first and hide what lies behind them: at least
 // kPrepassMinRadius pixels across (as a radius) with kPrepassPixelsPerTriangle
-// pixels of its bounds per triangle, or reaching the near plane.
-bool GlRenderer::Impl::HidesMuch(const RenderItem& it, const Camera& cam, uint32_t triangles) const {
+// pixels of its bounds per triangle, or reaching the near plane (at the
+// camera's pixelsPerMetre and nearPlane).
+bool GlRenderer::Impl::HidesMuch(const RenderItem& it, uint32_t triangles) const {
     const float distance = it.depth - it.radius;
-    if (distance <= cam.nearClipPlane) return true;
+    if (distance <= nearPlane) return true;
     const float r = it.radius / it.depth * pixelsPerMetre;
     const float area = 3.14159f * r * r;
     return r >= kPrepassMinRadius && area >= kPrepassPixelsPerTriangle * static_cast<float>(triangles);
@@ -1031,22 +1034,23 @@ bool GlRenderer::Impl::HidesMuch(const RenderItem& it, const Camera& cam, uint32
 
 // Leaves out of this camera's list the meshes wholly behind the large
 // surfaces (those of the depth pre-pass): on a software renderer a hidden
-// draw costs its vertex work and binning all the same. A view with only a
-// few of them has little to hide, and is left as it is.
-void GlRenderer::Impl::CullHidden(const Camera& cam, const glm::mat4& viewProj) {
+// draw costs its vertex work and binning all the same.
+void GlRenderer::Impl::CullHidden(const glm::mat4& viewProj) {
     if (!occlusionCulling) return;
     occlusion.Begin(frameW, frameH, viewProj);
+    ++occlusionPasses;
     for (const RenderItem& it : list.Items()) {
         if (it.kind != RenderItem::Kind::Mesh || !it.renderer) continue;
         const Mesh& drawn = DrawnMesh(it);
         const auto triangles = static_cast<uint32_t>(drawn.TriangleCount());
-        if (!triangles || !HidesMuch(it, cam, triangles)) continue;
+        if (!triangles || !HidesMuch(it, triangles)) continue;
         OccluderRecord& rec = occluderRecords[KeyOf(*it.renderer)];
         // A renderer's later materials draw the same mesh again.
-        if (rec.triedAt == frame || (!rec.worth && frame - rec.triedAt < kOccluderRetryFrames)) continue;
+        if (rec.drawnIn == occlusionPasses || (!rec.worth && frame - rec.triedAt < kOccluderRetryFrames)) continue;
         const int covered = occlusion.AddOccluder(drawn, it.model);
         rec.worth = static_cast<float>(covered) >= kOccluderTexelsPerTriangle * static_cast<float>(triangles);
         rec.triedAt = frame;
+        rec.drawnIn = occlusionPasses;
     }
     occlusion.Finish();
     building.occluded += list.RemoveItems([this](const RenderItem& it) {
